@@ -1,0 +1,45 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TypeInfo.h"
+
+namespace qb {
+
+Scene& Component::scene() const { return object_->scene(); }
+Engine& Component::engine() const { return object_->scene().engine(); }
+const Time& Component::time() const { return engine().time(); }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!awoken_ || !object_->activeInHierarchy()) return;
+    live_ = on;
+    if (on) OnEnable();
+    else OnDisable();
+}
+
+void Component::startSequence(std::string_view name, Sequence seq) {
+    scene().scheduler().start(*this, name, std::move(seq));
+}
+void Component::stopSequence(std::string_view name) { scene().scheduler().stop(*this, name); }
+void Component::stopAllSequences() { scene().scheduler().stopAll(*this); }
+bool Component::isSequenceRunning(std::string_view name) const {
+    return scene().scheduler().isRunning(*this, name);
+}
+
+void Component::invoke(std::string_view op, float delaySeconds) {
+    const OpInfo* info = type_ ? type_->op(op) : nullptr;
+    if (!info || !info->params.empty()) {
+        engine().log().error(std::string("invoke: ") + (type_ ? type_->name : "component") +
+                             " has no operation without arguments named '" + std::string(op) + "'");
+        return;
+    }
+    scene().scheduler().invoke(*this, *info, delaySeconds);
+}
+void Component::cancelInvoke() { scene().scheduler().cancelInvoke(*this); }
+void Component::cancelInvoke(std::string_view op) { scene().scheduler().cancelInvoke(*this, op); }
+bool Component::isInvoking(std::string_view op) const { return scene().scheduler().isInvoking(*this, op); }
+
+}  // namespace qb

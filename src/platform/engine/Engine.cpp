@@ -1,0 +1,57 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/engine/Scene.h"
+#include "platform/services/Analytics.h"
+
+namespace qb {
+
+Engine::Engine(const EngineOptions& o)
+    : log_(&trace_), time_(&trace_), dataDir_(o.dataDir), loader_(o.assetsDir), scenes_(*this, loader_) {
+    if (o.traceToMemory) trace_.openMemory();
+    else if (!o.tracePath.empty() && !trace_.open(o.tracePath))
+        throw std::runtime_error("cannot write the trace file " + o.tracePath);
+    log_.setQuiet(o.quietLog);
+    if (o.seed) random_.seed(*o.seed);
+    prefs_ = std::make_unique<Prefs>(dataDir_, log_, &trace_);
+    analytics_ = std::make_unique<Analytics>(dataDir_, log_, trace_);
+}
+
+Engine::~Engine() {
+    // Components go before the services they may call on their way out.
+    scenes_.unload();
+}
+
+void Engine::frame(float unscaledDt) {
+    time_.beginFrame(unscaledDt);
+    trace_.setClock(time_.frameCount(), time_.unscaledTime());
+    scenes_.beginFrame();
+    if (onInput) onInput();
+    if (Scene* s = scene()) {
+        s->startPending();
+        while (time_.nextFixedStep()) s->fixedUpdate();
+        s->update();
+        s->scheduler().run();
+        s->lateUpdate();
+        if (onPresent) onPresent();
+        s->endFrame();
+    }
+    scenes_.endFrame();
+    input_.endFrame();
+}
+
+void Engine::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    if (trace_.enabled()) {
+        std::string all = "{";
+        for (const auto& [k, v] : prefs_->all()) {
+            if (all.size() > 1) all += ',';
+            Trace::appendEscaped(all, k);
+            all += ':' + std::to_string(v);
+        }
+        all += '}';
+        trace_.event("end").raw("prefs", all);
+    }
+}
+
+}  // namespace qb

@@ -1,0 +1,80 @@
+#pragma once
+// One engine per run: clock, input, log, trace, stored settings, services and the current scene.
+// frame() runs the frame in the order the game's timings rely on:
+//   1 input (the front's hook)   2 fixed steps   3 frame steps   4 sequences and delayed calls
+//   5 late steps   6 present (the front's hook)   7 deferred destruction, then scene replacement
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Trace.h"
+
+namespace qb {
+
+class Analytics;
+class Scene;
+
+struct EngineOptions {
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;
+    std::optional<uint64_t> seed;
+    std::string tracePath;    // empty: no trace file
+    bool traceToMemory = false;
+    bool quietLog = false;
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineOptions& options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Trace& trace() { return trace_; }
+    Prefs& prefs() { return *prefs_; }
+    Analytics& analytics() { return *analytics_; }
+    SceneManager& scenes() { return scenes_; }
+    Scene* scene() const { return scenes_.current(); }
+    const std::filesystem::path& assetsDir() const { return loader_.assetsDir(); }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // Advances one frame by that many unscaled seconds.
+    void frame(float unscaledDt);
+    std::function<void()> onInput;
+    std::function<void()> onPresent;
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Normal end of a run: writes the trace's closing line; unsaved settings flush as the engine goes.
+    void shutdown();
+
+private:
+    Trace trace_;
+    Log log_;
+    Time time_;
+    Random random_;
+    Input input_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Analytics> analytics_;
+    SceneLoader loader_;
+    SceneManager scenes_;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+};
+
+}  // namespace qb

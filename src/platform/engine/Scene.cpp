@@ -1,0 +1,209 @@
+#include "platform/engine/Scene.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
+
+namespace qb {
+
+Scene::Scene(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), scheduler_(engine.time()) {}
+
+Scene::~Scene() { teardown(); }
+
+void Scene::teardown() {
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (c->live_) {
+                c->live_ = false;
+                c->OnDisable();
+            }
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (c->awoken_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+}
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *objects_.back();
+    o.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&o);
+    return o;
+}
+
+SceneObject* Scene::find(std::string_view nameOrPath) const {
+    size_t slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    for (SceneObject* r : roots_)
+        if (r->name_ == first && !r->destroyed_) {
+            if (slash == std::string_view::npos) return r;
+            if (SceneObject* o = r->findPath(nameOrPath.substr(slash + 1))) return o;
+        }
+    if (slash != std::string_view::npos) return nullptr;
+    SceneObject* found = nullptr;
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->name_ == nameOrPath) {
+            if (found) return nullptr;
+            found = o.get();
+        }
+    return found;
+}
+
+std::vector<SceneObject*> Scene::findAllNamed(std::string_view name) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->name_ == name) out.push_back(o.get());
+    return out;
+}
+
+SceneObject& Scene::spawn(const SceneTemplate& tmpl, Vec3 position, Quat rotation, SceneObject* parent) {
+    SceneObject& o = engine_.scenes().loader().instantiate(*this, tmpl, parent);
+    o.setPositionAndRotation(position, rotation);
+    Trace& tr = engine_.trace();
+    if (tr.enabled()) {
+        char pos[96];
+        std::snprintf(pos, sizeof pos, "[%.4g,%.4g,%.4g]", position.x, position.y, position.z);
+        tr.event("spawn").str("template", tmpl.name).str("obj", o.name()).raw("pos", pos);
+    }
+    if (activated_) o.refreshHierarchy(parent ? parent->activeInHierarchy() : true);
+    return o;
+}
+
+void Scene::destroy(SceneObject& obj, float delaySeconds) {
+    double due = delaySeconds > 0 ? engine_.time().time() + delaySeconds : -std::numeric_limits<double>::infinity();
+    pendingDestroy_.push_back({&obj, due});
+}
+
+void Scene::enlist(Component& c) { walk_.push_back(&c); }
+
+void Scene::wake(SceneObject& obj) {
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component* c = obj.components_[i].get();
+        if (!obj.activeInHierarchy_) return;
+        if (c->destroyed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->live_ && obj.activeInHierarchy_) {
+            c->live_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void Scene::activate() {
+    activated_ = true;
+    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->refreshHierarchy(true);
+}
+
+void Scene::startPending() {
+    size_t n = walk_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = walk_[i];
+        if (c && c->live_ && !c->started_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::fixedUpdate() {
+    size_t n = walk_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = walk_[i];
+        if (!c || !c->live_) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            if (!c->live_) continue;
+        }
+        c->FixedUpdate();
+    }
+}
+
+void Scene::update() {
+    size_t n = walk_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = walk_[i];
+        if (!c || !c->live_) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            if (!c->live_) continue;
+        }
+        c->Update();
+    }
+}
+
+void Scene::lateUpdate() {
+    size_t n = walk_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = walk_[i];
+        if (c && c->live_ && c->started_) c->LateUpdate();
+    }
+}
+
+void Scene::endFrame() {
+    // Destruction may ask for more destruction (OnDestroy); settle it all here.
+    double now = engine_.time().time();
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+            if (pendingDestroy_[i].due > now) continue;
+            SceneObject* o = pendingDestroy_[i].obj;
+            pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<long>(i));
+            destroyNow(*o);
+            again = true;
+            break;
+        }
+    }
+    if (walkHasHoles_) {
+        walk_.erase(std::remove(walk_.begin(), walk_.end(), nullptr), walk_.end());
+        walkHasHoles_ = false;
+    }
+}
+
+void Scene::destroyNow(SceneObject& obj) {
+    if (obj.destroyed_) return;
+    std::vector<SceneObject*> subtree{&obj};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (SceneObject* c : subtree[i]->children_) subtree.push_back(c);
+    for (SceneObject* o : subtree)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->live_) {
+                c->live_ = false;
+                c->OnDisable();
+            }
+        }
+    for (SceneObject* o : subtree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->awoken_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+            c->destroyed_ = true;
+            scheduler_.forget(*c);
+            auto it = std::find(walk_.begin(), walk_.end(), c);
+            if (it != walk_.end()) {
+                *it = nullptr;
+                walkHasHoles_ = true;
+            }
+        }
+        o->destroyed_ = true;
+        o->activeInHierarchy_ = false;
+    }
+    auto& siblings = obj.parent_ ? obj.parent_->children_ : roots_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &obj), siblings.end());
+    obj.parent_ = nullptr;
+    engine_.trace().event("destroy").str("obj", obj.name_);
+}
+
+}  // namespace qb

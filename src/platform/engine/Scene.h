@@ -1,0 +1,99 @@
+#pragma once
+// A loaded scene: its objects, the walk of their components through the frame, its timed sequences.
+//
+// Loading creates every object first, then activate() runs Awake and OnEnable for each active one
+// in file order; Start runs before a component's first step. Spawns join the walk from the next
+// step; destruction waits for the end of the frame, so no callback invalidates the walk it runs in.
+// Destroyed objects stay allocated, flagged destroyed(), until the scene unloads.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/SceneObject.h"
+
+namespace qb {
+
+class Engine;
+struct SceneTemplate;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return engine_; }
+    const std::string& name() const { return name_; }
+    Scheduler& scheduler() { return scheduler_; }
+    bool activated() const { return activated_; }
+
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    // A path of names from the root ("Canvas/pausePannel"), else the one object of that name.
+    // Returns nullptr when absent or when a bare name is not unique.
+    SceneObject* find(std::string_view nameOrPath) const;
+    // Every live object of that name, in creation order.
+    std::vector<SceneObject*> findAllNamed(std::string_view name) const;
+
+    // The one component of type T on an active object, or nullptr.
+    template <class T>
+    T* findObjectOfType() const {
+        for (Component* c : walk_)
+            if (c && c->object().activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : walk_)
+            if (c && (includeInactive || c->object().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    // A copy of a template, placed in world space; it is active and awake at once.
+    SceneObject& spawn(const SceneTemplate& tmpl, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+    // Destroyed at the end of this frame, or after that many scaled seconds.
+    void destroy(SceneObject& obj, float delaySeconds = 0);
+
+    // Runs Awake / OnEnable for every object active in the hierarchy.
+    void activate();
+
+    // Frame steps, called by the engine in frame order.
+    void startPending();
+    void fixedUpdate();
+    void update();
+    void lateUpdate();
+    void endFrame();
+
+    // Engine-internal: components join and leave the walk.
+    void enlist(Component& c);
+    void wake(SceneObject& obj);
+
+private:
+    friend class SceneObject;
+    void destroyNow(SceneObject& obj);
+    void teardown();
+
+    Engine& engine_;
+    std::string name_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    // After objects_, so coroutine frames go before the components they belong to.
+    Scheduler scheduler_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> walk_;
+    bool walkHasHoles_ = false;
+    struct PendingDestroy {
+        SceneObject* obj;
+        double due;
+    };
+    std::vector<PendingDestroy> pendingDestroy_;
+    bool activated_ = false;
+};
+
+}  // namespace qb

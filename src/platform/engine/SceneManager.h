@@ -1,0 +1,64 @@
+#pragma once
+// Scene changes. An immediate load replaces the scene at the end of the frame; a background load
+// reads the file off the game thread, reports progress up to 0.9, and activates only once allowed.
+#include <future>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/SceneLoader.h"
+
+namespace qb {
+
+class Engine;
+class Scene;
+
+class AsyncSceneLoad {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    const std::string& sceneName() const { return name_; }
+    // While false the load holds at 0.9 and the old scene keeps running.
+    bool allowSceneActivation = true;
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    std::future<SceneDoc> future_;
+    std::unique_ptr<SceneDoc> doc_;
+    int64_t requestFrame_ = 0;
+    float progress_ = 0;
+    bool done_ = false;
+};
+
+class SceneManager {
+public:
+    SceneManager(Engine& engine, SceneLoader& loader);
+    ~SceneManager();
+
+    Scene* current() const { return current_.get(); }
+    SceneLoader& loader() { return loader_; }
+
+    // Builds and starts the scene at once (start-up and tests). Throws SceneError.
+    void loadNow(std::string_view name);
+    // Replaces the scene at the end of this frame.
+    void loadScene(std::string_view name);
+    std::shared_ptr<AsyncSceneLoad> loadSceneAsync(std::string_view name);
+
+    void unload();
+
+    // Frame hooks: background progress at the frame's start; replacement at its end.
+    void beginFrame();
+    void endFrame();
+
+private:
+    void replace(const SceneDoc& doc, const char* mode);
+
+    Engine& engine_;
+    SceneLoader& loader_;
+    std::unique_ptr<Scene> current_;
+    std::string pendingImmediate_;
+    std::shared_ptr<AsyncSceneLoad> async_;
+};
+
+}  // namespace qb

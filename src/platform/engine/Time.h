@@ -1,0 +1,50 @@
+#pragma once
+// Frame clock. Scaled time drives game logic, waits and delayed calls; unscaled time drives the
+// front's loop, adverts and loading. A time scale of 0 freezes scaled time but frames keep coming.
+#include <cstdint>
+
+namespace qb {
+
+class Trace;
+
+class Time {
+public:
+    explicit Time(Trace* trace = nullptr) : trace_(trace) {}
+    void setTrace(Trace* trace) { trace_ = trace; }
+
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale);
+
+    // Seconds of the last frame, scaled / unscaled.
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    void setFixedDeltaTime(float s) { fixedDeltaTime_ = s; }
+    // Seconds since the run began.
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    int64_t frameCount() const { return frameCount_; }
+    // True while fixed steps run, where deltaTime() reads the fixed step.
+    bool inFixedStep() const { return inFixedStep_; }
+
+    // Called by the engine's frame loop only.
+    void beginFrame(float unscaledDt);
+    // Returns true while another fixed step is due this frame, and advances the accumulator.
+    bool nextFixedStep();
+    void endFixedSteps();
+
+private:
+    Trace* trace_;
+    float timeScale_ = 1;
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    float fixedDeltaTime_ = 0.02f;
+    float frameDelta_ = 0;
+    double time_ = 0;
+    double unscaledTime_ = 0;
+    double fixedAccumulator_ = 0;
+    int64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
+};
+
+}  // namespace qb

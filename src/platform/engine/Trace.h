@@ -1,0 +1,64 @@
+#pragma once
+// JSON Lines trace of what a run did: one event a line, each with the frame, the unscaled time and
+// the event name. Disabled unless opened, so emitting costs a branch when nobody listens.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace qb {
+
+class Trace {
+public:
+    class Line {
+    public:
+        Line& str(const char* key, std::string_view value);
+        Line& num(const char* key, double value);
+        Line& integer(const char* key, long long value);
+        Line& boolean(const char* key, bool value);
+        // A value already written as JSON (an array or object).
+        Line& raw(const char* key, std::string_view json);
+        ~Line();
+        Line(const Line&) = delete;
+        Line& operator=(const Line&) = delete;
+
+    private:
+        friend class Trace;
+        explicit Line(Trace* t) : trace_(t) {}
+        Trace* trace_;
+    };
+
+    Trace() = default;
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    // Returns false when the file cannot be written.
+    bool open(const std::string& path);
+    // Writes into a string instead of a file (tests).
+    void openMemory();
+    const std::string& memory() const { return memory_; }
+    bool enabled() const { return enabled_; }
+    void close();
+
+    void setClock(int64_t frame, double unscaledSeconds) {
+        frame_ = frame;
+        time_ = unscaledSeconds;
+    }
+    // Starts an event line; fields are added on the returned line, which is written when it ends.
+    Line event(const char* ev);
+
+    static void appendEscaped(std::string& out, std::string_view s);
+
+private:
+    void finish();
+    std::FILE* file_ = nullptr;
+    bool enabled_ = false;
+    bool toMemory_ = false;
+    std::string line_;
+    std::string memory_;
+    int64_t frame_ = 0;
+    double time_ = 0;
+};
+
+}  // namespace qb

@@ -1,0 +1,240 @@
+#pragma once
+// What the registry knows of a component type: its name, its authored fields and its operations.
+// Each type writes this once, in a static describe(TypeInfo<T>&), which doubles as its manual.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Sequence.h"
+
+namespace qb {
+
+class Component;
+class SceneObject;
+struct SceneTemplate;
+struct TypeInfoBase;
+
+// Argument values of operations called by name (bindings, scripts, delayed calls).
+using Value = std::variant<int, float, bool, std::string, SceneObject*>;
+enum class ValueKind { Int, Float, Bool, String, Object };
+const char* valueKindName(ValueKind k);
+
+struct OpInfo {
+    std::string name;
+    std::vector<ValueKind> params;
+    bool sequence = false;  // calling it starts the timed sequence of the same name
+    std::function<void(Component&, std::span<const Value>)> call;
+    void invoke(Component& c, std::span<const Value> args) const { call(c, args); }
+};
+
+// An authored call of an operation: what an interface control or an animation event fires.
+struct Binding {
+    Component* target = nullptr;
+    const OpInfo* op = nullptr;
+    std::vector<Value> args;
+    void fire() const {
+        if (target && op) op->invoke(*target, args);
+    }
+};
+
+enum class FieldKind {
+    Int, Float, Bool, String, Vec3, Color, Enum,
+    Object, ComponentRef, Template,
+    ObjectArray, ComponentArray, IntArray, FloatArray, StringArray, Vec3Array,
+    Record, RecordArray, Bindings
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind;
+    // From the owner (a Component* or a record's address, as void*) to the member.
+    std::function<void*(void*)> access;
+    // Component references: the referenced type, and how to store a found component (false if the
+    // component is not of that type). For arrays, store appends.
+    const std::type_info* refType = nullptr;
+    std::function<bool(void* member, Component*)> store;
+    // Records: the record's description; for arrays, appends a default element and returns it.
+    const TypeInfoBase* record = nullptr;
+    std::function<void*(void* member)> append;
+    // Enumerations: member names, index = value.
+    std::vector<std::string> enumNames;
+};
+
+struct TypeInfoBase {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;  // empty for records
+    std::function<bool(const Component*)> isInstance;    // empty for records
+    std::vector<FieldInfo> fields;
+    std::deque<OpInfo> ops;  // deque: delayed calls keep pointers into it
+
+    const FieldInfo* field(std::string_view n) const;
+    const OpInfo* op(std::string_view n) const;
+    virtual ~TypeInfoBase() = default;
+};
+
+// Enumerations list their member names once, so scene files and traces can use them.
+template <class E>
+struct EnumNames;  // specialise: static std::vector<std::string> get();
+
+namespace detail {
+template <class M> struct IsVector : std::false_type {};
+template <class X> struct IsVector<std::vector<X>> : std::true_type { using Elem = X; };
+template <class A> constexpr ValueKind valueKindOf() {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, int>) return ValueKind::Int;
+    else if constexpr (std::is_same_v<D, float>) return ValueKind::Float;
+    else if constexpr (std::is_same_v<D, bool>) return ValueKind::Bool;
+    else if constexpr (std::is_same_v<D, std::string>) return ValueKind::String;
+    else {
+        static_assert(std::is_same_v<D, SceneObject*>, "operation arguments: int, float, bool, string, object");
+        return ValueKind::Object;
+    }
+}
+template <class A> decltype(auto) fromValue(const Value& v) { return std::get<std::remove_cvref_t<A>>(v); }
+}  // namespace detail
+
+template <class T>
+struct TypeInfo : TypeInfoBase {
+    static void* self(void* o) {
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(o));
+        else return o;
+    }
+
+    template <class M>
+    TypeInfo& field(const char* n, M T::*m) {
+        FieldInfo f;
+        f.name = n;
+        f.access = [m](void* o) -> void* { return &(static_cast<T*>(self(o))->*m); };
+        describeKind<M>(f);
+        fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Operation by name. A member returning Sequence becomes a timed sequence of that name.
+    template <class R, class... A>
+    TypeInfo& op(const char* n, R (T::*m)(A...)) {
+        OpInfo o;
+        o.name = n;
+        o.params = {detail::valueKindOf<A>()...};
+        std::string name = n;
+        if constexpr (std::is_same_v<R, Sequence>) {
+            o.sequence = true;
+            o.call = [m, name](Component& c, std::span<const Value> args) {
+                T& t = static_cast<T&>(c);
+                callSequence(t, name, m, args, std::index_sequence_for<A...>{});
+            };
+        } else {
+            o.call = [m](Component& c, std::span<const Value> args) {
+                T& t = static_cast<T&>(c);
+                callPlain(t, m, args, std::index_sequence_for<A...>{});
+            };
+        }
+        ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // Takes over the fields and operations already described for a registered base type.
+    TypeInfo& inherit(const TypeInfoBase& base) {
+        fields.insert(fields.end(), base.fields.begin(), base.fields.end());
+        ops.insert(ops.end(), base.ops.begin(), base.ops.end());
+        return *this;
+    }
+
+private:
+    template <class R, class... A, size_t... I>
+    static void callPlain(T& t, R (T::*m)(A...), std::span<const Value> args, std::index_sequence<I...>) {
+        (t.*m)(detail::fromValue<A>(args[I])...);
+    }
+    template <class R, class... A, size_t... I>
+    static void callSequence(T& t, const std::string& name, R (T::*m)(A...), std::span<const Value> args,
+                             std::index_sequence<I...>) {
+        t.startSequence(name, (t.*m)(detail::fromValue<A>(args[I])...));
+    }
+
+    template <class M>
+    static void describeKind(FieldInfo& f);
+};
+
+template <class R>
+const TypeInfoBase* recordInfo();
+
+template <class T>
+template <class M>
+void TypeInfo<T>::describeKind(FieldInfo& f) {
+    if constexpr (std::is_same_v<M, int>) f.kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<M, float>) f.kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<M, bool>) f.kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, std::string>) f.kind = FieldKind::String;
+    else if constexpr (std::is_same_v<M, Vec3>) f.kind = FieldKind::Vec3;
+    else if constexpr (std::is_same_v<M, Color>) f.kind = FieldKind::Color;
+    else if constexpr (std::is_enum_v<M>) {
+        static_assert(sizeof(M) == sizeof(int));
+        f.kind = FieldKind::Enum;
+        f.enumNames = EnumNames<M>::get();
+    } else if constexpr (std::is_same_v<M, SceneObject*>) f.kind = FieldKind::Object;
+    else if constexpr (std::is_same_v<M, const SceneTemplate*>) f.kind = FieldKind::Template;
+    else if constexpr (std::is_pointer_v<M>) {
+        using C = std::remove_pointer_t<M>;
+        static_assert(std::is_base_of_v<Component, C>, "pointer fields reference objects or components");
+        f.kind = FieldKind::ComponentRef;
+        f.refType = &typeid(C);
+        f.store = [](void* member, Component* c) {
+            C* p = dynamic_cast<C*>(c);
+            if (!p && c) return false;
+            *static_cast<C**>(member) = p;
+            return true;
+        };
+    } else if constexpr (detail::IsVector<M>::value) {
+        using E = typename detail::IsVector<M>::Elem;
+        if constexpr (std::is_same_v<E, SceneObject*>) f.kind = FieldKind::ObjectArray;
+        else if constexpr (std::is_same_v<E, Binding>) f.kind = FieldKind::Bindings;
+        else if constexpr (std::is_same_v<E, int>) f.kind = FieldKind::IntArray;
+        else if constexpr (std::is_same_v<E, float>) f.kind = FieldKind::FloatArray;
+        else if constexpr (std::is_same_v<E, std::string>) f.kind = FieldKind::StringArray;
+        else if constexpr (std::is_same_v<E, Vec3>) f.kind = FieldKind::Vec3Array;
+        else if constexpr (std::is_pointer_v<E>) {
+            using C = std::remove_pointer_t<E>;
+            static_assert(std::is_base_of_v<Component, C>);
+            f.kind = FieldKind::ComponentArray;
+            f.refType = &typeid(C);
+            f.store = [](void* member, Component* c) {
+                C* p = dynamic_cast<C*>(c);
+                if (!p && c) return false;
+                static_cast<std::vector<C*>*>(member)->push_back(p);
+                return true;
+            };
+        } else {
+            f.kind = FieldKind::RecordArray;
+            f.record = recordInfo<E>();
+            f.append = [](void* member) -> void* {
+                auto* v = static_cast<std::vector<E>*>(member);
+                v->emplace_back();
+                return &v->back();
+            };
+        }
+    } else {
+        f.kind = FieldKind::Record;
+        f.record = recordInfo<M>();
+    }
+}
+
+// A plain struct with a static describe(TypeInfo<R>&) used as a nested record in scene files.
+template <class R>
+const TypeInfoBase* recordInfo() {
+    static const TypeInfo<R>* info = [] {
+        auto* t = new TypeInfo<R>();
+        R::describe(*t);
+        return t;
+    }();
+    return info;
+}
+
+}  // namespace qb
