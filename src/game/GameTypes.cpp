@@ -1,11 +1,23 @@
 #include "game/GameTypes.h"
 
+#include "game/frontend/CashManager.h"
+#include "game/level/LevelManager.h"
+#include "game/level/SoundController.h"
+#include "game/player/PlayerHealth.h"
+#include "game/ui/FadeInOut.h"
+#include "game/ui/UiManager.h"
 #include "platform/engine/Registry.h"
 
 namespace qb {
 
 void registerGameTypes() {
-    [[maybe_unused]] Registry& r = registry();
+    Registry& r = registry();
+    r.add<LevelManager>("LevelManager");
+    r.add<SoundController>("SoundController");
+    r.add<UiManager>("UiManager");
+    r.add<FadeInOut>("FadeInOut");
+    r.add<CashManager>("CashManager");
+    r.add<PlayerHealth>("PlayerHealth");
 }
 
 }  // namespace qb

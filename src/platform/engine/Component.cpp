@@ -14,13 +14,20 @@ const Time& Component::time() const { return engine().time(); }
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!awoken_ || !object_->activeInHierarchy()) return;
+    // Inside Awake the component is not live yet: switching it off there owes no OnDisable.
+    if (!awoken_ || destroyed_ || !object_->activeInHierarchy() || live_ == on) return;
     live_ = on;
     if (on) OnEnable();
     else OnDisable();
 }
 
 void Component::startSequence(std::string_view name, Sequence seq) {
+    // Deactivation is what stops sequences; one started on an inactive object would outlive that rule.
+    if (!object_->activeInHierarchy()) {
+        engine().log().error("startSequence: \"" + std::string(name) + "\" not started, object \"" +
+                             object_->path() + "\" is inactive");
+        return;
+    }
     scene().scheduler().start(*this, name, std::move(seq));
 }
 void Component::stopSequence(std::string_view name) { scene().scheduler().stop(*this, name); }

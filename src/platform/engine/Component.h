@@ -3,13 +3,16 @@
 //
 // Lifecycle, in the order the engine guarantees:
 //   creation     constructed and given its authored fields when its scene loads or it is spawned
-//   Awake        once, when its object is first active in the hierarchy (whole scene loaded by then)
+//   Awake        once, when its object is first active in the hierarchy (whole scene loaded and its
+//                active flags set by then)
 //   OnEnable     each time it becomes active and enabled (right after Awake the first time)
 //   Start        once, before its first FixedUpdate or Update
 //   FixedUpdate  every fixed step (scaled time; none while the time scale is 0)
 //   Update       every frame;  LateUpdate after every component's Update and the sequences
-//   OnDisable    each time it stops being active and enabled; its timed sequences stop
+//   OnDisable    each time it stops being active and enabled
 //   OnDestroy    once, when it or its object is destroyed or its scene unloads
+// Deactivating the object stops the component's timed sequences, and none starts on an inactive
+// object; disabling only the component leaves its sequences and delayed calls running.
 // Contact and trigger callbacks arrive after each physics step with the other scene object.
 #include <string_view>
 

@@ -1,12 +1,16 @@
 #include "platform/engine/Engine.h"
 
 #include "platform/engine/Scene.h"
+#include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/audio/SoundBank.h"
+#include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/services/Analytics.h"
 
 namespace qb {
 
 Engine::Engine(const EngineOptions& o)
     : log_(&trace_), time_(&trace_), dataDir_(o.dataDir), loader_(o.assetsDir), scenes_(*this, loader_) {
+    if (o.traceObserver) trace_.setObserver(o.traceObserver);
     if (o.traceToMemory) trace_.openMemory();
     else if (!o.tracePath.empty() && !trace_.open(o.tracePath))
         throw std::runtime_error("cannot write the trace file " + o.tracePath);
@@ -14,6 +18,9 @@ Engine::Engine(const EngineOptions& o)
     if (o.seed) random_.seed(*o.seed);
     prefs_ = std::make_unique<Prefs>(dataDir_, log_, &trace_);
     analytics_ = std::make_unique<Analytics>(dataDir_, log_, trace_);
+    ads_ = std::make_unique<Ads>(o.adsMode, time_, trace_);
+    sounds_ = std::make_unique<SoundBank>(o.assetsDir / "sounds");
+    audio_ = std::make_unique<AudioMixer>();
 }
 
 Engine::~Engine() {
@@ -25,10 +32,15 @@ void Engine::frame(float unscaledDt) {
     time_.beginFrame(unscaledDt);
     trace_.setClock(time_.frameCount(), time_.unscaledTime());
     scenes_.beginFrame();
+    ads_->tick();
     if (onInput) onInput();
     if (Scene* s = scene()) {
         s->startPending();
-        while (time_.nextFixedStep()) s->fixedUpdate();
+        while (time_.nextFixedStep()) {
+            s->fixedUpdate();
+            // Its contact and trigger callbacks run before the next fixed step.
+            if (PhysicsWorld* p = s->existingPhysics()) p->step();
+        }
         s->update();
         s->scheduler().run();
         s->lateUpdate();

@@ -1,8 +1,9 @@
 #pragma once
 // One engine per run: clock, input, log, trace, stored settings, services and the current scene.
 // frame() runs the frame in the order the game's timings rely on:
-//   1 input (the front's hook)   2 fixed steps   3 frame steps   4 sequences and delayed calls
-//   5 late steps   6 present (the front's hook)   7 deferred destruction, then scene replacement
+//   1 input (advertising events, then the front's hook)   2 fixed steps   3 frame steps
+//   4 sequences and delayed calls   5 late steps   6 present (the front's hook)
+//   7 deferred destruction, then scene replacement
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,11 +18,14 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
+#include "platform/services/Ads.h"
 
 namespace qb {
 
 class Analytics;
+class AudioMixer;
 class Scene;
+class SoundBank;
 
 struct EngineOptions {
     std::filesystem::path assetsDir;
@@ -30,6 +34,9 @@ struct EngineOptions {
     std::string tracePath;    // empty: no trace file
     bool traceToMemory = false;
     bool quietLog = false;
+    AdsMode adsMode = AdsMode::Fill;
+    // Sees every trace line from the first one on, including those written while the engine starts.
+    Trace::Observer traceObserver;
 };
 
 class Engine {
@@ -47,6 +54,9 @@ public:
     Trace& trace() { return trace_; }
     Prefs& prefs() { return *prefs_; }
     Analytics& analytics() { return *analytics_; }
+    Ads& ads() { return *ads_; }
+    SoundBank& sounds() { return *sounds_; }
+    AudioMixer& audio() { return *audio_; }
     SceneManager& scenes() { return scenes_; }
     Scene* scene() const { return scenes_.current(); }
     const std::filesystem::path& assetsDir() const { return loader_.assetsDir(); }
@@ -71,6 +81,9 @@ private:
     std::filesystem::path dataDir_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<Ads> ads_;
+    std::unique_ptr<SoundBank> sounds_;
+    std::unique_ptr<AudioMixer> audio_;
     SceneLoader loader_;
     SceneManager scenes_;
     bool quitRequested_ = false;

@@ -10,8 +10,8 @@ float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 float wrapAngle(float degrees) {
     float r = std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;
-    // fmod of a tiny negative can round up to exactly 360.
-    return r >= 360.0f ? 0.0f : r;
+    // fmod of a tiny negative can round up to exactly 360, and a negative zero would print as "-0".
+    return r >= 360.0f || r == 0.0f ? 0.0f : r;
 }
 
 float deltaAngle(float a, float b) {
@@ -62,7 +62,8 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.normalized();
     if (f.sqrLength() == 0.0f) return identity();
     Vec3 r = cross(up, f).normalized();
-    if (r.sqrLength() == 0.0f) r = cross(Vec3::forward(), f).normalized();
+    // Looking along up: take the right of a view tipped there from +z, as looking almost there does.
+    if (r.sqrLength() == 0.0f) r = cross(up, Vec3::forward()).normalized();
     if (r.sqrLength() == 0.0f) r = Vec3::right();
     Vec3 u = cross(f, r);
     // Columns r, u, f form the rotation matrix; convert to a quaternion.

@@ -1,5 +1,7 @@
 #include "platform/engine/Registry.h"
 
+#include <stdexcept>
+
 #include "platform/engine/Component.h"
 
 namespace qb {
@@ -12,6 +14,14 @@ const TypeInfoBase* Registry::find(std::string_view name) const {
 const TypeInfoBase* Registry::find(const std::type_info& type) const {
     auto it = byType_.find(std::type_index(type));
     return it == byType_.end() ? nullptr : it->second;
+}
+
+void Registry::checkNew(std::string_view name, const std::type_info& type) const {
+    if (find(name))
+        throw std::logic_error("registry: the type name \"" + std::string(name) + "\" is registered already");
+    if (const TypeInfoBase* known = find(type))
+        throw std::logic_error("registry: \"" + std::string(name) + "\" is registered already as \"" +
+                               known->name + "\"");
 }
 
 std::unique_ptr<Component> Registry::create(const TypeInfoBase& type) const {
@@ -34,6 +44,31 @@ const char* valueKindName(ValueKind k) {
         case ValueKind::Object: return "object reference";
     }
     return "?";
+}
+
+namespace {
+ValueKind kindOf(const Value& v) {
+    return std::visit([](const auto& x) { return detail::valueKindOf<decltype(x)>(); }, v);
+}
+}  // namespace
+
+void OpInfo::invoke(Component& c, std::span<const Value> args) const {
+    bool ok = args.size() == params.size();
+    for (size_t i = 0; ok && i < args.size(); ++i) ok = kindOf(args[i]) == params[i];
+    if (!ok) {
+        std::string given;
+        for (size_t i = 0; i < args.size(); ++i)
+            given += (i ? ", " : "") + std::string(valueKindName(kindOf(args[i])));
+        throw std::invalid_argument((c.type() ? c.type()->name : std::string("component")) + "." +
+                                    signature() + " called with (" + given + ")");
+    }
+    call(c, args);
+}
+
+std::string OpInfo::signature() const {
+    std::string s = name + "(";
+    for (size_t i = 0; i < params.size(); ++i) s += (i ? ", " : "") + std::string(valueKindName(params[i]));
+    return s + ")";
 }
 
 const FieldInfo* TypeInfoBase::field(std::string_view n) const {

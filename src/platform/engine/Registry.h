@@ -12,8 +12,11 @@ namespace qb {
 
 class Registry {
 public:
+    // Each type is registered once, under one name: components, bindings and delayed calls keep
+    // pointers into its description. A second registration of either throws std::logic_error.
     template <class T>
     TypeInfo<T>& add(const char* name) {
+        checkNew(name, typeid(T));
         auto info = std::make_unique<TypeInfo<T>>();
         TypeInfo<T>& t = *info;
         t.name = name;
@@ -35,6 +38,8 @@ public:
     bool has(std::string_view name) const { return find(name) != nullptr; }
 
 private:
+    void checkNew(std::string_view name, const std::type_info& type) const;
+
     std::map<std::string, std::unique_ptr<TypeInfoBase>, std::less<>> byName_;
     std::map<std::type_index, const TypeInfoBase*> byType_;
 };

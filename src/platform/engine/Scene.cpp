@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/physics/PhysicsWorld.h"
 
 namespace qb {
 
@@ -79,27 +80,37 @@ void Scene::destroy(SceneObject& obj, float delaySeconds) {
     pendingDestroy_.push_back({&obj, due});
 }
 
+PhysicsWorld& Scene::physics() {
+    if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
+    return *physics_;
+}
+
 void Scene::enlist(Component& c) { walk_.push_back(&c); }
 
 void Scene::wake(SceneObject& obj) {
-    for (size_t i = 0; i < obj.components_.size(); ++i) {
-        Component* c = obj.components_[i].get();
-        if (!obj.activeInHierarchy_) return;
-        if (c->destroyed_) continue;
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->Awake();
-        }
-        if (c->enabled_ && !c->live_ && obj.activeInHierarchy_) {
-            c->live_ = true;
-            c->OnEnable();
-        }
+    for (size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) wake(*obj.components_[i]);
+}
+
+void Scene::wake(Component& c) {
+    // Each callback may change the object's state; look again before the next one.
+    if (c.destroyed_ || !c.object_->activeInHierarchy_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && !c.live_ && !c.destroyed_ && c.object_->activeInHierarchy_) {
+        c.live_ = true;
+        c.OnEnable();
     }
 }
 
 void Scene::activate() {
     activated_ = true;
-    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->refreshHierarchy(true);
+    // Every root is flagged before the first Awake, so an Awake can find any active object.
+    std::vector<SceneObject*> changed;
+    for (SceneObject* r : roots_)
+        if (r->activeSelf_ && !r->destroyed_ && !r->activeInHierarchy_) r->flagSubtree(true, changed);
+    SceneObject::settle(changed, true);
 }
 
 void Scene::startPending() {
@@ -151,11 +162,10 @@ void Scene::lateUpdate() {
 
 void Scene::endFrame() {
     // Destruction may ask for more destruction (OnDestroy); settle it all here.
-    double now = engine_.time().time();
     for (bool again = true; again;) {
         again = false;
         for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
-            if (pendingDestroy_[i].due > now) continue;
+            if (!engine_.time().reached(pendingDestroy_[i].due)) continue;
             SceneObject* o = pendingDestroy_[i].obj;
             pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<long>(i));
             destroyNow(*o);

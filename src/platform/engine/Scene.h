@@ -17,6 +17,7 @@
 namespace qb {
 
 class Engine;
+class PhysicsWorld;
 struct SceneTemplate;
 
 class Scene {
@@ -30,6 +31,9 @@ public:
     const std::string& name() const { return name_; }
     Scheduler& scheduler() { return scheduler_; }
     bool activated() const { return activated_; }
+    // The scene's physics, made on first use; existingPhysics() is null until then.
+    PhysicsWorld& physics();
+    PhysicsWorld* existingPhysics() const { return physics_.get(); }
 
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
     const std::vector<SceneObject*>& roots() const { return roots_; }
@@ -71,9 +75,10 @@ public:
     void lateUpdate();
     void endFrame();
 
-    // Engine-internal: components join and leave the walk.
+    // Engine-internal: components join and leave the walk; waking runs Awake and OnEnable where due.
     void enlist(Component& c);
     void wake(SceneObject& obj);
+    void wake(Component& c);
 
 private:
     friend class SceneObject;
@@ -82,6 +87,8 @@ private:
 
     Engine& engine_;
     std::string name_;
+    // Before objects_, so it outlives the colliders that leave it as the scene tears down.
+    std::unique_ptr<PhysicsWorld> physics_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // After objects_, so coroutine frames go before the components they belong to.
     Scheduler scheduler_;

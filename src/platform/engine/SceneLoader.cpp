@@ -1,19 +1,40 @@
 #include "platform/engine/SceneLoader.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <limits>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/audio/SoundBank.h"
 
 namespace qb {
 
 using json = nlohmann::json;
 
 namespace {
+
+// Names and keys come from files: a line break in one must not split an error message.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            line += buf;
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    return line;
+}
 
 json readJsonFile(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -25,23 +46,79 @@ json readJsonFile(const std::filesystem::path& path) {
     }
 }
 
-void collectIncludes(const json& objects, const std::filesystem::path& dir, const std::string& file,
+// A name from outside (a scene or template name, one step of an include path) is a single file
+// name, so it cannot leave the folder it is looked up in.
+bool isPlainName(std::string_view n) {
+    if (n.empty() || n == "." || n == "..") return false;
+    for (unsigned char c : n)
+        if (c == '/' || c == '\\' || c < 0x20) return false;
+    return true;
+}
+
+// An include path is relative to scenes/ and made of plain names only.
+bool staysInside(const std::string& relative) {
+    std::filesystem::path p(relative);
+    if (p.empty() || !p.is_relative()) return false;
+    for (const std::filesystem::path& step : p)
+        if (!isPlainName(step.string())) return false;
+    return true;
+}
+
+bool isRegularFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+// A JSON integer that fits an int; larger ones would wrap silently.
+bool isInt(const json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
+    if (!v.is_number_integer()) return false;
+    const int64_t n = v.get<int64_t>();
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+
+[[noreturn]] void fail(const std::string& file, const std::string& path, const std::string& field,
+                       const std::string& what) {
+    std::string msg = file + (path.empty() ? ": at the top level" : ": object \"" + path + "\"");
+    if (!field.empty()) msg += ", field \"" + field + "\"";
+    throw SceneError(msg + ": " + what);
+}
+
+std::string childPath(const std::string& parentPath, const json& object) {
+    auto name = object.find("name");
+    std::string n = name != object.end() && name->is_string() ? name->get<std::string>() : "?";
+    return parentPath.empty() ? n : parentPath + "/" + n;
+}
+
+// Reads every included file, depth first, naming the including object in errors. `chain` holds the
+// includes being read, so a file that includes itself is refused instead of being built forever.
+void collectIncludes(const json& objects, const std::string& parentPath, const std::filesystem::path& dir,
+                     const std::string& file, std::vector<std::string>& chain,
                      std::map<std::string, json, std::less<>>& out) {
     if (!objects.is_array()) return;
     for (const json& o : objects) {
         if (!o.is_object()) continue;
         if (auto it = o.find("include"); it != o.end()) {
-            if (!it->is_string()) throw SceneError(file + ": \"include\" must name a file under scenes/");
-            std::string inc = it->get<std::string>();
-            if (inc.find("..") != std::string::npos || (!inc.empty() && inc[0] == '/'))
-                throw SceneError(file + ": include \"" + inc + "\" must stay inside scenes/");
+            if (!it->is_string())
+                fail(file, parentPath, "include",
+                     "expected a file under scenes/, such as \"levels/Level1.json\"");
+            const std::string inc = it->get<std::string>();
+            if (!staysInside(inc))
+                fail(file, parentPath, "include", "\"" + inc + "\" must stay inside scenes/");
+            if (std::find(chain.begin(), chain.end(), inc) != chain.end())
+                fail(file, parentPath, "include", "\"" + inc + "\" includes itself");
             if (out.count(inc)) continue;
-            std::filesystem::path p = dir / inc;
+            const std::filesystem::path p = dir / inc;
+            if (!isRegularFile(p)) fail(file, parentPath, "include", "file \"" + inc + "\" not found");
             json j = readJsonFile(p);
-            out.emplace(inc, j);
-            collectIncludes(json::array({j}), dir, p.string(), out);
+            chain.push_back(inc);
+            collectIncludes(json::array({j}), parentPath, dir, p.string(), chain, out);
+            chain.pop_back();
+            out.emplace(inc, std::move(j));
+            continue;
         }
-        if (auto it = o.find("children"); it != o.end()) collectIncludes(*it, dir, file, out);
+        if (auto it = o.find("children"); it != o.end())
+            collectIncludes(*it, childPath(parentPath, o), dir, file, chain, out);
     }
 }
 
@@ -56,18 +133,24 @@ public:
     void setLocalRoot(SceneObject* root) { localRoot_ = root; }
 
     SceneObject& object(const json& j, SceneObject* parent, const std::string& file) {
-        if (!j.is_object()) fail(file, parent ? parent->path() + "/?" : "?", "", "an object must be a JSON object");
+        const std::string parentPath = parent ? parent->path() : "";
+        const std::string unnamed = parent ? parentPath + "/?" : "?";
+        if (!j.is_object()) fail(file, unnamed, "", "an object must be a JSON object");
         if (auto inc = j.find("include"); inc != j.end()) {
-            if (j.size() != 1) fail(file, parent ? parent->path() : "", "include", "an include stands alone");
-            auto it = includes_ ? includes_->find(inc->get<std::string>()) : decltype(includes_->end()){};
-            if (!includes_ || it == includes_->end())
-                fail(file, parent ? parent->path() : "", "include", "file not found");
+            if (!includes_) fail(file, parentPath, "include", "a template cannot include files");
+            if (j.size() != 1) fail(file, parentPath, "include", "an include stands alone");
+            auto it = inc->is_string() ? includes_->find(inc->get<std::string>()) : includes_->end();
+            if (it == includes_->end()) fail(file, parentPath, "include", "file not found");
             return object(it->second, parent, (scenesDir_ / it->first).string());
         }
         auto nameIt = j.find("name");
         if (nameIt == j.end() || !nameIt->is_string())
-            fail(file, parent ? parent->path() + "/?" : "?", "name", "every object needs a name");
-        SceneObject& o = scene_.createObject(nameIt->get<std::string>(), parent);
+            fail(file, unnamed, "name", "every object needs a name");
+        const std::string name = nameIt->get<std::string>();
+        // Paths of names address objects, so a name is never empty and never holds the separator.
+        if (name.empty() || name.find('/') != std::string::npos)
+            fail(file, unnamed, "name", "\"" + name + "\" cannot be a name: empty or with '/'");
+        SceneObject& o = scene_.createObject(name, parent);
         const std::string path = o.path();
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
@@ -77,7 +160,7 @@ public:
                 if (!v.is_string()) fail(file, path, key, "expected a string");
                 o.setTag(v.get<std::string>());
             } else if (key == "layer") {
-                if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+                if (!isInt(v) || v.get<int>() < 0 || v.get<int>() > 31)
                     fail(file, path, key, "expected an integer 0 to 31");
                 o.setLayer(v.get<int>());
             } else if (key == "active") {
@@ -109,15 +192,8 @@ public:
         pending_.clear();
     }
 
-    [[noreturn]] static void fail(const std::string& file, const std::string& path, const std::string& field,
-                                  const std::string& what) {
-        std::string msg = file + ": object \"" + path + "\"";
-        if (!field.empty()) msg += ", field \"" + field + "\"";
-        throw SceneError(msg + ": " + what);
-    }
-
 private:
-    enum class RefKind { Object, ObjectElem, Component, ComponentElem, BindingTarget, BindingArg };
+    enum class RefKind { Object, ObjectElem, Component, ComponentElem, BindingTarget };
     struct Pending {
         RefKind kind;
         std::string file, path, field;
@@ -125,7 +201,6 @@ private:
         void* member;
         const FieldInfo* info;
         Binding* binding = nullptr;
-        size_t argIndex = 0;
     };
 
     static Vec3 vec3(const json& v, const std::string& file, const std::string& path, const std::string& field) {
@@ -166,11 +241,23 @@ private:
             expect(v.is_array(), what);
             return v.size();
         };
+        auto element = [&](size_t i, bool ok, const char* what) {
+            if (!ok) fail(file, path, label + "[" + std::to_string(i) + "]", std::string("expected ") + what);
+        };
         switch (f.kind) {
-            case FieldKind::Int: expect(v.is_number_integer(), "an integer"); *static_cast<int*>(m) = v.get<int>(); break;
+            case FieldKind::Int:
+                expect(isInt(v), "an integer");
+                *static_cast<int*>(m) = v.get<int>();
+                break;
             case FieldKind::Float: expect(v.is_number(), "a number"); *static_cast<float*>(m) = v.get<float>(); break;
             case FieldKind::Bool: expect(v.is_boolean(), "true or false"); *static_cast<bool*>(m) = v.get<bool>(); break;
             case FieldKind::String: expect(v.is_string(), "a string"); *static_cast<std::string*>(m) = v.get<std::string>(); break;
+            case FieldKind::Vec2: {
+                expect(v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(),
+                       "an array of 2 numbers");
+                *static_cast<Vec2*>(m) = {v[0].get<float>(), v[1].get<float>()};
+                break;
+            }
             case FieldKind::Vec3: *static_cast<Vec3*>(m) = vec3(v, file, path, label); break;
             case FieldKind::Color: {
                 bool ok = v.is_array() && (v.size() == 3 || v.size() == 4);
@@ -181,15 +268,17 @@ private:
                 break;
             }
             case FieldKind::Enum: {
+                // Names only: an index would silently change meaning when the members are reordered.
                 int n = -1;
-                if (v.is_string()) {
+                if (v.is_string())
                     for (size_t i = 0; i < f.enumNames.size(); ++i)
                         if (f.enumNames[i] == v.get<std::string>()) n = static_cast<int>(i);
-                } else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < int(f.enumNames.size())) {
-                    n = v.get<int>();
+                if (n < 0) {
+                    std::string names;
+                    for (const std::string& e : f.enumNames) names += (names.empty() ? "" : ", ") + e;
+                    fail(file, path, label, "expected one of " + names + ", not " + v.dump());
                 }
-                expect(n >= 0, "one of the enumeration's member names");
-                *static_cast<int*>(m) = n;
+                f.setEnum(m, n);
                 break;
             }
             case FieldKind::Object: refString(v, file, path, label); pend(RefKind::Object, m, f, v, file, path, label); break;
@@ -206,9 +295,25 @@ private:
                 }
                 break;
             }
+            case FieldKind::Sound: {
+                if (v.is_null()) break;
+                const std::string prefix = "sound:";
+                expect(v.is_string() && v.get<std::string>().rfind(prefix, 0) == 0, "\"sound:name\"");
+                std::string name = v.get<std::string>().substr(prefix.size());
+                try {
+                    *static_cast<const SoundClip**>(m) = &scene_.engine().sounds().clip(name);
+                } catch (const SoundError& e) {
+                    fail(file, path, label, std::string("sound \"") + name + "\": " + e.what());
+                }
+                break;
+            }
             case FieldKind::ObjectArray:
             case FieldKind::ComponentArray: {
                 size_t n = array("an array of references");
+                if (f.kind == FieldKind::ObjectArray)
+                    static_cast<std::vector<SceneObject*>*>(m)->clear();
+                else
+                    f.clear(m);
                 for (size_t i = 0; i < n; ++i) {
                     std::string l = label + "[" + std::to_string(i) + "]";
                     refString(v[i], file, path, l);
@@ -222,7 +327,7 @@ private:
                 auto& out = *static_cast<std::vector<int>*>(m);
                 out.clear();
                 for (size_t i = 0; i < n; ++i) {
-                    expect(v[i].is_number_integer(), "an array of integers");
+                    element(i, isInt(v[i]), "an integer");
                     out.push_back(v[i].get<int>());
                 }
                 break;
@@ -232,7 +337,7 @@ private:
                 auto& out = *static_cast<std::vector<float>*>(m);
                 out.clear();
                 for (size_t i = 0; i < n; ++i) {
-                    expect(v[i].is_number(), "an array of numbers");
+                    element(i, v[i].is_number(), "a number");
                     out.push_back(v[i].get<float>());
                 }
                 break;
@@ -242,7 +347,7 @@ private:
                 auto& out = *static_cast<std::vector<std::string>*>(m);
                 out.clear();
                 for (size_t i = 0; i < n; ++i) {
-                    expect(v[i].is_string(), "an array of strings");
+                    element(i, v[i].is_string(), "a string");
                     out.push_back(v[i].get<std::string>());
                 }
                 break;
@@ -251,19 +356,23 @@ private:
                 size_t n = array("an array of [x, y, z]");
                 auto& out = *static_cast<std::vector<Vec3>*>(m);
                 out.clear();
-                for (size_t i = 0; i < n; ++i) out.push_back(vec3(v[i], file, path, label + "[" + std::to_string(i) + "]"));
+                for (size_t i = 0; i < n; ++i)
+                    out.push_back(vec3(v[i], file, path, label + "[" + std::to_string(i) + "]"));
                 break;
             }
             case FieldKind::Record: record(*f.record, m, v, file, path, label); break;
             case FieldKind::RecordArray: {
                 size_t n = array("an array of records");
+                f.resize(m, n);
                 for (size_t i = 0; i < n; ++i)
-                    record(*f.record, f.append(m), v[i], file, path, label + "[" + std::to_string(i) + "]");
+                    record(*f.record, f.element(m, i), v[i], file, path,
+                           label + "[" + std::to_string(i) + "]");
                 break;
             }
             case FieldKind::Bindings: {
                 size_t n = array("an array of bindings");
                 auto& out = *static_cast<std::vector<Binding>*>(m);
+                out.clear();
                 out.resize(n);
                 for (size_t i = 0; i < n; ++i) {
                     std::string l = label + "[" + std::to_string(i) + "]";
@@ -274,6 +383,8 @@ private:
                         if (it.key() != "target" && it.key() != "op" && it.key() != "args")
                             fail(file, path, l, "unknown binding key \"" + it.key() + "\"");
                     if (b.contains("args") && !b["args"].is_array()) fail(file, path, l, "\"args\" must be an array");
+                    if (!b["target"].is_string())
+                        fail(file, path, l, "a binding's target is a reference \"@path#Type\"");
                     refString(b["target"], file, path, l);
                     Pending p{RefKind::BindingTarget, file, path, l, b, nullptr, &f, &out[i]};
                     pending_.push_back(std::move(p));
@@ -312,15 +423,19 @@ private:
         if (ref.size() > rootName.size() && ref.substr(0, rootName.size()) == rootName && ref[rootName.size()] == '/')
             return localRoot_->findPath(ref.substr(rootName.size() + 1));
         if (ref.find('/') != std::string_view::npos) return nullptr;
-        SceneObject* found = nullptr;
+        std::vector<SceneObject*> all = named(ref);
+        return all.size() == 1 ? all[0] : nullptr;
+    }
+
+    // Every object of that name that a bare-name reference could mean.
+    std::vector<SceneObject*> named(std::string_view name) const {
+        if (!localRoot_) return scene_.findAllNamed(name);
+        std::vector<SceneObject*> found;
         std::vector<SceneObject*> stack{localRoot_};
         while (!stack.empty()) {
             SceneObject* o = stack.back();
             stack.pop_back();
-            if (o->name() == ref) {
-                if (found) return nullptr;
-                found = o;
-            }
+            if (o->name() == name) found.push_back(o);
             for (SceneObject* c : o->children()) stack.push_back(c);
         }
         return found;
@@ -338,7 +453,7 @@ private:
         }
         SceneObject* o = findObject(s);
         if (!o) {
-            bool ambiguous = !localRoot_ && s.find('/') == std::string::npos && scene_.findAllNamed(s).size() > 1;
+            bool ambiguous = s.find('/') == std::string::npos && named(s).size() > 1;
             fail(p.file, p.path, p.field,
                  ambiguous ? "reference \"@" + s + "\" names several objects; use a path"
                            : "dangling reference \"@" + s + "\"");
@@ -390,24 +505,35 @@ private:
             fail(p.file, p.path, p.field,
                  "operation \"" + opName + "\" does not exist on " + (type ? type->name : "\"" + o->path() + "\""));
         json args = b.value("args", json::array());
-        auto signature = [&] {
-            std::string s = opName + "(";
-            for (size_t i = 0; i < out.op->params.size(); ++i) s += (i ? ", " : "") + std::string(valueKindName(out.op->params[i]));
-            return s + ")";
-        };
+        const std::string signature = "\"" + out.op->signature() + "\"";
         if (args.size() != out.op->params.size())
-            fail(p.file, p.path, p.field, "operation \"" + signature() + "\" given " + std::to_string(args.size()) + " arguments");
+            fail(p.file, p.path, p.field,
+                 "operation " + signature + " given " + std::to_string(args.size()) + " arguments");
         out.args.clear();
         for (size_t i = 0; i < args.size(); ++i) {
             const json& a = args[i];
             auto bad = [&] {
-                fail(p.file, p.path, p.field, "argument " + std::to_string(i + 1) + " of \"" + signature() + "\" has the wrong type");
+                fail(p.file, p.path, p.field,
+                     "argument " + std::to_string(i + 1) + " of " + signature +
+                         " has the wrong type: " + a.dump());
             };
             switch (out.op->params[i]) {
-                case ValueKind::Int: if (!a.is_number_integer()) bad(); out.args.emplace_back(a.get<int>()); break;
-                case ValueKind::Float: if (!a.is_number()) bad(); out.args.emplace_back(a.get<float>()); break;
-                case ValueKind::Bool: if (!a.is_boolean()) bad(); out.args.emplace_back(a.get<bool>()); break;
-                case ValueKind::String: if (!a.is_string()) bad(); out.args.emplace_back(a.get<std::string>()); break;
+                case ValueKind::Int:
+                    if (!isInt(a)) bad();
+                    out.args.emplace_back(a.get<int>());
+                    break;
+                case ValueKind::Float:
+                    if (!a.is_number()) bad();
+                    out.args.emplace_back(a.get<float>());
+                    break;
+                case ValueKind::Bool:
+                    if (!a.is_boolean()) bad();
+                    out.args.emplace_back(a.get<bool>());
+                    break;
+                case ValueKind::String:
+                    if (!a.is_string()) bad();
+                    out.args.emplace_back(a.get<std::string>());
+                    break;
                 case ValueKind::Object: {
                     if (a.is_null()) {
                         out.args.emplace_back(static_cast<SceneObject*>(nullptr));
@@ -415,7 +541,9 @@ private:
                     }
                     if (!a.is_string() || a.get<std::string>().rfind('@', 0) != 0) bad();
                     const TypeInfoBase* t = nullptr;
-                    out.args.emplace_back(target(p, a, &t));
+                    SceneObject* o = target(p, a, &t);
+                    if (t) bad();  // the operation takes the object, so a #Type would be ignored
+                    out.args.emplace_back(o);
                     break;
                 }
             }
@@ -432,24 +560,34 @@ private:
 
 }  // namespace
 
+SceneError::SceneError(const std::string& what) : std::runtime_error(oneLine(what)) {}
+
+std::filesystem::path SceneLoader::sceneFile(std::string_view name) const {
+    const std::filesystem::path dir = assets_ / "scenes";
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    if (!isPlainName(name))
+        throw SceneError(dir.string() + ": scene name " + quoted + " must be a plain name");
+    std::filesystem::path file = dir / (std::string(name) + ".json");
+    if (!isRegularFile(file)) throw SceneError(dir.string() + ": no such scene " + quoted);
+    return file;
+}
+
 bool SceneLoader::sceneExists(std::string_view name) const {
-    return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos &&
-           std::filesystem::is_regular_file(assets_ / "scenes" / (std::string(name) + ".json"));
+    return isPlainName(name) && isRegularFile(assets_ / "scenes" / (std::string(name) + ".json"));
 }
 
 SceneDoc SceneLoader::read(std::string_view sceneName) const {
     SceneDoc doc;
     doc.name = sceneName;
-    std::filesystem::path dir = assets_ / "scenes";
-    std::filesystem::path file = dir / (std::string(sceneName) + ".json");
+    const std::filesystem::path file = sceneFile(sceneName);
     doc.file = file.string();
-    if (!sceneExists(sceneName)) throw SceneError(doc.file + ": no such scene \"" + std::string(sceneName) + "\"");
     doc.root = readJsonFile(file);
     if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array())
         throw SceneError(doc.file + ": a scene file is {\"objects\": [...]}");
     for (auto it = doc.root.begin(); it != doc.root.end(); ++it)
         if (it.key() != "objects") throw SceneError(doc.file + ": unknown top-level key \"" + it.key() + "\"");
-    collectIncludes(doc.root["objects"], dir, doc.file, doc.includes);
+    std::vector<std::string> chain;
+    collectIncludes(doc.root["objects"], "", assets_ / "scenes", doc.file, chain, doc.includes);
     return doc;
 }
 
@@ -461,30 +599,32 @@ void SceneLoader::build(Scene& scene, const SceneDoc& doc) {
 
 const SceneTemplate& SceneLoader::templateNamed(std::string_view name, Engine& engine) {
     if (auto it = templates_.find(name); it != templates_.end()) return *it->second;
-    std::filesystem::path file = assets_ / "templates" / (std::string(name) + ".json");
-    if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos ||
-        !std::filesystem::is_regular_file(file))
-        throw SceneError(file.string() + ": missing template \"" + std::string(name) + "\"");
-    if (loadingTemplates_.count(name)) throw SceneError(file.string() + ": template includes itself");
-    loadingTemplates_[std::string(name)] = true;
+    const std::filesystem::path dir = assets_ / "templates";
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    if (!isPlainName(name))
+        throw SceneError(dir.string() + ": template name " + quoted + " must be a plain name");
+    const std::filesystem::path file = dir / (std::string(name) + ".json");
+    if (!isRegularFile(file)) throw SceneError(file.string() + ": missing template " + quoted);
+    if (loadingTemplates_.count(name))
+        throw SceneError(file.string() + ": template " + quoted + " names itself");
     auto t = std::make_unique<SceneTemplate>();
     t->name = name;
     t->file = file.string();
-    t->root = readJsonFile(file);
+    loadingTemplates_.emplace(name);
     try {
-        // Build once into a scratch scene so every error shows when the template is first named.
+        t->root = readJsonFile(file);
+        // Built once into a scratch scene, so every error shows when the template is first named.
         Scene scratch(engine, "template check");
         instantiate(scratch, *t, nullptr);
     } catch (...) {
-        loadingTemplates_.erase(std::string(name));
+        loadingTemplates_.erase(loadingTemplates_.find(name));
         throw;
     }
-    loadingTemplates_.erase(std::string(name));
+    loadingTemplates_.erase(loadingTemplates_.find(name));
     return *templates_.emplace(std::string(name), std::move(t)).first->second;
 }
 
 SceneObject& SceneLoader::instantiate(Scene& scene, const SceneTemplate& tmpl, SceneObject* parent) {
-    if (tmpl.root.contains("include")) throw SceneError(tmpl.file + ": a template cannot be an include");
     Builder b(*this, scene, assets_ / "scenes", nullptr);
     SceneObject& root = b.object(tmpl.root, parent, tmpl.file);
     b.setLocalRoot(&root);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,9 +17,10 @@ class Engine;
 class Scene;
 class SceneObject;
 
+// Always one line: control characters from the input are escaped.
 class SceneError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SceneError(const std::string& what);
 };
 
 // A spawnable object, read and validated once.
@@ -41,7 +43,11 @@ public:
     explicit SceneLoader(std::filesystem::path assetsDir) : assets_(std::move(assetsDir)) {}
     const std::filesystem::path& assetsDir() const { return assets_; }
 
+    // Scene and template names come from outside (command line, scripts): each must be a plain file
+    // name, never a path, so nothing outside scenes/ and templates/ is read.
     bool sceneExists(std::string_view name) const;
+    // The scene's file; throws SceneError naming the scene when the name is not plain or not found.
+    std::filesystem::path sceneFile(std::string_view name) const;
     // File reading and parsing only, so it may run off the game thread.
     SceneDoc read(std::string_view sceneName) const;
     // Creates the scene's objects and components and resolves references; does not activate.
@@ -53,7 +59,7 @@ public:
 private:
     std::filesystem::path assets_;
     std::map<std::string, std::unique_ptr<SceneTemplate>, std::less<>> templates_;
-    std::map<std::string, bool, std::less<>> loadingTemplates_;
+    std::set<std::string, std::less<>> loadingTemplates_;  // being checked: a template naming itself
 };
 
 }  // namespace qb

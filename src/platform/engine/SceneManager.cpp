@@ -13,41 +13,60 @@ constexpr int64_t kBackgroundFrames = 2;
 
 SceneManager::SceneManager(Engine& engine, SceneLoader& loader) : engine_(engine), loader_(loader) {}
 
+AsyncSceneLoad::~AsyncSceneLoad() = default;
+
 SceneManager::~SceneManager() {
-    if (async_ && async_->future_.valid()) async_->future_.wait();
+    dropAsync();
 }
 
-void SceneManager::replace(const SceneDoc& doc, const char* mode) {
-    // The old scene goes first: only stored settings (and the global time scale) survive.
-    current_.reset();
+std::unique_ptr<Scene> SceneManager::build(const SceneDoc& doc) {
     auto scene = std::make_unique<Scene>(engine_, doc.name);
     loader_.build(*scene, doc);
+    return scene;
+}
+
+void SceneManager::start(std::unique_ptr<Scene> scene, const char* mode) {
+    // The old scene goes before the new one wakes: only stored settings (and the global time scale)
+    // survive.
+    current_.reset();
     current_ = std::move(scene);
     current_->activate();
-    engine_.trace().event("scene").str("name", doc.name).str("phase", "start").str("mode", mode);
+    engine_.trace().event("scene").str("name", current_->name()).str("phase", "start").str("mode", mode);
+}
+
+// Abandons the background load: its worker is done and its built scene gone, whoever holds it.
+void SceneManager::dropAsync() {
+    if (!async_) return;
+    if (async_->future_.valid()) async_->future_.wait();
+    async_->scene_.reset();
+    async_.reset();
 }
 
 void SceneManager::unload() {
-    if (async_ && async_->future_.valid()) async_->future_.wait();
-    async_.reset();
+    dropAsync();
     current_.reset();
 }
 
+void SceneManager::adopt(std::unique_ptr<Scene> scene) {
+    start(std::move(scene), "adopt");
+}
+
 void SceneManager::loadNow(std::string_view name) {
+    loader_.sceneFile(name);
     engine_.trace().event("scene").str("name", name).str("phase", "load").str("mode", "immediate");
-    replace(loader_.read(name), "immediate");
+    start(build(loader_.read(name)), "immediate");
 }
 
 void SceneManager::loadScene(std::string_view name) {
-    if (!loader_.sceneExists(name)) throw SceneError("no such scene \"" + std::string(name) + "\"");
+    loader_.sceneFile(name);
     engine_.trace().event("scene").str("name", name).str("phase", "load").str("mode", "immediate");
     pendingImmediate_ = name;
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view name) {
-    if (!loader_.sceneExists(name)) throw SceneError("no such scene \"" + std::string(name) + "\"");
+    loader_.sceneFile(name);
     engine_.trace().event("scene").str("name", name).str("phase", "load").str("mode", "background");
-    if (async_ && async_->future_.valid()) async_->future_.wait();
+    dropAsync();
     auto op = std::make_shared<AsyncSceneLoad>();
     op->name_ = name;
     op->requestFrame_ = engine_.time().frameCount();
@@ -58,14 +77,17 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view na
 }
 
 void SceneManager::beginFrame() {
-    if (!async_ || async_->doc_) return;
+    if (!async_ || async_->scene_) return;
     int64_t frames = engine_.time().frameCount() - async_->requestFrame_;
     if (frames < kBackgroundFrames) {
         async_->progress_ = 0.9f * static_cast<float>(frames) / static_cast<float>(kBackgroundFrames);
         return;
     }
-    async_->doc_ = std::make_unique<SceneDoc>(async_->future_.get());
-    async_->progress_ = 0.9f;
+    // Taken out first: a bad file throws here, once, and the load is over.
+    std::shared_ptr<AsyncSceneLoad> op = std::move(async_);
+    op->scene_ = build(op->future_.get());
+    op->progress_ = 0.9f;
+    async_ = std::move(op);
 }
 
 void SceneManager::endFrame() {
@@ -73,14 +95,13 @@ void SceneManager::endFrame() {
         std::string name = std::move(pendingImmediate_);
         pendingImmediate_.clear();
         // An immediate load supersedes a background one still in flight.
-        if (async_ && async_->future_.valid()) async_->future_.wait();
-        async_.reset();
-        replace(loader_.read(name), "immediate");
+        dropAsync();
+        start(build(loader_.read(name)), "immediate");
         return;
     }
-    if (async_ && async_->doc_ && async_->allowSceneActivation) {
+    if (async_ && async_->scene_ && async_->allowSceneActivation) {
         auto op = std::move(async_);
-        replace(*op->doc_, "background");
+        start(std::move(op->scene_), "background");
         op->progress_ = 1.0f;
         op->done_ = true;
     }

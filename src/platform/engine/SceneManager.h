@@ -13,8 +13,11 @@ namespace qb {
 class Engine;
 class Scene;
 
+// A background load's file is read on a worker; two frames after the request the scene is built
+// (progress 0.9), and a bad file throws SceneError from that frame, the running scene staying.
 class AsyncSceneLoad {
 public:
+    ~AsyncSceneLoad();
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     const std::string& sceneName() const { return name_; }
@@ -25,7 +28,7 @@ private:
     friend class SceneManager;
     std::string name_;
     std::future<SceneDoc> future_;
-    std::unique_ptr<SceneDoc> doc_;
+    std::unique_ptr<Scene> scene_;  // built, waiting for activation
     int64_t requestFrame_ = 0;
     float progress_ = 0;
     bool done_ = false;
@@ -39,11 +42,15 @@ public:
     Scene* current() const { return current_.get(); }
     SceneLoader& loader() { return loader_; }
 
+    // Each load throws SceneError at once for a scene name that is not a plain name or not found.
+    // A scene that fails to build never replaces the running one.
     // Builds and starts the scene at once (start-up and tests). Throws SceneError.
     void loadNow(std::string_view name);
-    // Replaces the scene at the end of this frame.
+    // Replaces the scene at the end of this frame; a bad file throws SceneError from that frame.
     void loadScene(std::string_view name);
     std::shared_ptr<AsyncSceneLoad> loadSceneAsync(std::string_view name);
+    // Makes a scene built in code (tests, tools) the current one and activates it; the old one goes first.
+    void adopt(std::unique_ptr<Scene> scene);
 
     void unload();
 
@@ -52,7 +59,9 @@ public:
     void endFrame();
 
 private:
-    void replace(const SceneDoc& doc, const char* mode);
+    std::unique_ptr<Scene> build(const SceneDoc& doc);
+    void start(std::unique_ptr<Scene> scene, const char* mode);
+    void dropAsync();
 
     Engine& engine_;
     SceneLoader& loader_;

@@ -29,24 +29,43 @@ void SceneObject::setActive(bool active) {
 void SceneObject::refreshHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_ && !destroyed_;
     if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
-    if (now) {
-        scene_->wake(*this);
-    } else {
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
-            scene_->scheduler().stopAll(*c);
-            if (c->live_) {
-                c->live_ = false;
-                c->OnDisable();
-            }
+    // Flags first, callbacks after: every callback sees the whole subtree in its new state, so an
+    // Awake finds the components of its children.
+    std::vector<SceneObject*> changed;
+    flagSubtree(now, changed);
+    settle(changed, now);
+}
+
+void SceneObject::settle(const std::vector<SceneObject*>& changed, bool active) {
+    for (SceneObject* o : changed) {
+        // A callback may already have switched it back; that change ran its own callbacks.
+        if (o->activeInHierarchy_ != active) continue;
+        if (active) o->scene_->wake(*o);
+        else o->disableComponents();
+    }
+}
+
+void SceneObject::flagSubtree(bool active, std::vector<SceneObject*>& changed) {
+    activeInHierarchy_ = active;
+    changed.push_back(this);
+    for (SceneObject* c : children_)
+        if ((active && c->activeSelf_ && !c->destroyed_) != c->activeInHierarchy_)
+            c->flagSubtree(active, changed);
+}
+
+void SceneObject::disableComponents() {
+    for (size_t i = 0; i < components_.size() && !activeInHierarchy_; ++i) {
+        Component* c = components_[i].get();
+        scene_->scheduler().stopAll(*c);
+        if (c->live_) {
+            c->live_ = false;
+            c->OnDisable();
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshHierarchy(activeInHierarchy_);
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(*this))) return;
     Vec3 p = position();
     Quat q = rotation();
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
@@ -106,10 +125,7 @@ void SceneObject::setLocalScale(Vec3 s) {
 }
 
 Vec3 SceneObject::position() const {
-    Vec3 p = localPosition_;
-    for (const SceneObject* o = parent_; o; o = o->parent_)
-        p = o->localRotation_ * scale(o->localScale_, p) + o->localPosition_;
-    return p;
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }
 
 Quat SceneObject::rotation() const {
@@ -137,13 +153,19 @@ void SceneObject::setPositionAndRotation(Vec3 p, Quat q) {
     setRotation(q);
 }
 
-Vec3 SceneObject::transformPoint(Vec3 local) const { return position() + rotation() * scale(lossyScale(), local); }
+// Level by level rather than through lossyScale(): a non-uniform scale above a rotation skews, and
+// only the full chain maps points and back exactly.
+Vec3 SceneObject::transformPoint(Vec3 local) const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        local = o->localRotation_ * scale(o->localScale_, local) + o->localPosition_;
+    return local;
+}
 
 Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
-    Vec3 local = rotation().inverse() * (world - position());
-    Vec3 s = lossyScale();
+    Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
+    Vec3 p = localRotation_.inverse() * (inParent - localPosition_);
     auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-    return {div(local.x, s.x), div(local.y, s.y), div(local.z, s.z)};
+    return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
 }
 
 void SceneObject::translate(Vec3 delta, bool inOwnAxes) {
@@ -167,7 +189,8 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> c) {
     if (!ref.type_) ref.type_ = registry().find(typeid(ref));
     components_.push_back(std::move(c));
     scene_->enlist(ref);
-    if (activeInHierarchy_) scene_->wake(*this);
+    // Only the newcomer: the others are awake already or wake in their own turn.
+    if (activeInHierarchy_) scene_->wake(ref);
     return ref;
 }
 

@@ -40,7 +40,8 @@ public:
 
     SceneObject* parent() const { return parent_; }
     const std::vector<SceneObject*>& children() const { return children_; }
-    // Re-parents; keepWorld keeps the world position and rotation.
+    // Re-parents; keepWorld keeps the world position and rotation. A parent inside this object's own
+    // subtree is refused.
     void setParent(SceneObject* parent, bool keepWorld = true);
     SceneObject* child(std::string_view name) const;
     // Descendant by a path of names ("Canvas/pausePannel"), relative to this object.
@@ -117,6 +118,11 @@ public:
 private:
     friend class Scene;
     void refreshHierarchy(bool parentActive);
+    // Sets activeInHierarchy over the subtree and lists, in walk order, the objects it changed;
+    // settle() then runs their callbacks.
+    void flagSubtree(bool active, std::vector<SceneObject*>& changed);
+    static void settle(const std::vector<SceneObject*>& changed, bool active);
+    void disableComponents();
     void markTransformChanged();
 
     Scene* scene_;

@@ -8,11 +8,6 @@
 
 namespace qb {
 
-namespace {
-// Float frame times summed in double land a hair off exact deadlines.
-constexpr double kEpsilon = 1e-6;
-}  // namespace
-
 Scheduler::~Scheduler() {
     for (Entry& e : entries_) destroy(e);
 }
@@ -72,8 +67,8 @@ bool Scheduler::due(const Entry& e) const {
     if (time_.frameCount() <= p.frame) return false;
     switch (p.wait) {
         case WaitKind::Frame: return true;
-        case WaitKind::Seconds: return time_.time() + kEpsilon >= p.due;
-        case WaitKind::UnscaledSeconds: return time_.unscaledTime() + kEpsilon >= p.due;
+        case WaitKind::Seconds: return time_.reached(p.due);
+        case WaitKind::UnscaledSeconds: return time_.reachedUnscaled(p.due);
         case WaitKind::None: return true;
     }
     return false;
@@ -99,7 +94,7 @@ void Scheduler::run() {
             continue;
         }
         if (e.op) {
-            if (time_.frameCount() > e.frame && time_.time() + kEpsilon >= e.due) {
+            if (time_.frameCount() > e.frame && time_.reached(e.due)) {
                 e.stopped = true;
                 needsCompact_ = true;
                 const OpInfo* op = e.op;

@@ -57,7 +57,6 @@ private:
 
     const Time& time_;
     std::vector<Entry> entries_;
-    bool running_ = false;
     bool needsCompact_ = false;
 };
 

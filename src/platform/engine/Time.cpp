@@ -4,6 +4,17 @@
 
 namespace qb {
 
+namespace {
+// Float frame times summed in double land a hair off exact deadlines.
+constexpr double kDeadlineSlack = 1e-6;
+constexpr float kMinFixedStep = 1e-4f;
+}  // namespace
+
+bool Time::reached(double deadline) const { return time_ + kDeadlineSlack >= deadline; }
+bool Time::reachedUnscaled(double deadline) const { return unscaledTime_ + kDeadlineSlack >= deadline; }
+
+void Time::setFixedDeltaTime(float s) { fixedDeltaTime_ = s < kMinFixedStep ? kMinFixedStep : s; }
+
 void Time::setTimeScale(float scale) {
     timeScale_ = scale < 0 ? 0 : scale;
     if (trace_) trace_->event("time_scale").num("value", timeScale_);

@@ -19,11 +19,16 @@ public:
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
-    void setFixedDeltaTime(float s) { fixedDeltaTime_ = s; }
+    // At least 0.1 ms: a zero step would never drain the accumulator.
+    void setFixedDeltaTime(float s);
     // Seconds since the run began.
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
     int64_t frameCount() const { return frameCount_; }
+    // Whether scaled / unscaled time has reached a deadline. Every timed wait, delayed call and
+    // delayed destruction asks here, so equal delays end in the same frame.
+    bool reached(double deadline) const;
+    bool reachedUnscaled(double deadline) const;
     // True while fixed steps run, where deltaTime() reads the fixed step.
     bool inFixedStep() const { return inFixedStep_; }
 

@@ -28,21 +28,26 @@ Trace::~Trace() { close(); }
 bool Trace::open(const std::string& path) {
     close();
     file_ = std::fopen(path.c_str(), "w");
-    enabled_ = file_ != nullptr;
-    return enabled_;
+    refreshEnabled();
+    return file_ != nullptr;
 }
 
 void Trace::openMemory() {
     close();
     toMemory_ = true;
-    enabled_ = true;
+    refreshEnabled();
 }
 
 void Trace::close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
-    enabled_ = false;
     toMemory_ = false;
+    refreshEnabled();
+}
+
+void Trace::setObserver(Observer observer) {
+    observer_ = std::move(observer);
+    refreshEnabled();
 }
 
 void Trace::appendEscaped(std::string& out, std::string_view s) {
@@ -81,7 +86,9 @@ Trace::Line Trace::event(const char* ev) {
 }
 
 void Trace::finish() {
-    line_ += "}\n";
+    line_ += '}';
+    if (observer_) observer_(line_);
+    line_ += '\n';
     if (toMemory_) {
         memory_ += line_;
     } else if (file_) {

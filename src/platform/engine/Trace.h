@@ -1,8 +1,9 @@
 #pragma once
 // JSON Lines trace of what a run did: one event a line, each with the frame, the unscaled time and
-// the event name. Disabled unless opened, so emitting costs a branch when nobody listens.
+// the event name. Disabled unless opened or observed, so emitting costs a branch when nobody listens.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,13 @@ public:
     void openMemory();
     const std::string& memory() const { return memory_; }
     bool enabled() const { return enabled_; }
+    // Closes the file or memory; an observer stays.
     void close();
+
+    // Called with each finished line (no newline), with or without a file. The observer must not emit
+    // trace events itself. An empty function removes it.
+    using Observer = std::function<void(std::string_view line)>;
+    void setObserver(Observer observer);
 
     void setClock(int64_t frame, double unscaledSeconds) {
         frame_ = frame;
@@ -52,7 +59,9 @@ public:
 
 private:
     void finish();
+    void refreshEnabled() { enabled_ = file_ != nullptr || toMemory_ || observer_; }
     std::FILE* file_ = nullptr;
+    Observer observer_;
     bool enabled_ = false;
     bool toMemory_ = false;
     std::string line_;

@@ -19,6 +19,7 @@ namespace qb {
 
 class Component;
 class SceneObject;
+class SoundClip;
 struct SceneTemplate;
 struct TypeInfoBase;
 
@@ -32,7 +33,11 @@ struct OpInfo {
     std::vector<ValueKind> params;
     bool sequence = false;  // calling it starts the timed sequence of the same name
     std::function<void(Component&, std::span<const Value>)> call;
-    void invoke(Component& c, std::span<const Value> args) const { call(c, args); }
+    // Arguments come from scene files, scripts and delayed calls: a count or kind that does not match
+    // the parameters throws std::invalid_argument naming the operation, and nothing is called.
+    void invoke(Component& c, std::span<const Value> args) const;
+    // "setPair(number, bool)"
+    std::string signature() const;
 };
 
 // An authored call of an operation: what an interface control or an animation event fires.
@@ -46,8 +51,8 @@ struct Binding {
 };
 
 enum class FieldKind {
-    Int, Float, Bool, String, Vec3, Color, Enum,
-    Object, ComponentRef, Template,
+    Int, Float, Bool, String, Vec2, Vec3, Color, Enum,
+    Object, ComponentRef, Template, Sound,
     ObjectArray, ComponentArray, IntArray, FloatArray, StringArray, Vec3Array,
     Record, RecordArray, Bindings
 };
@@ -58,14 +63,19 @@ struct FieldInfo {
     // From the owner (a Component* or a record's address, as void*) to the member.
     std::function<void*(void*)> access;
     // Component references: the referenced type, and how to store a found component (false if the
-    // component is not of that type). For arrays, store appends.
+    // component is not of that type). For arrays, store appends and clear empties the list first, as
+    // an authored list replaces the default one.
     const std::type_info* refType = nullptr;
     std::function<bool(void* member, Component*)> store;
-    // Records: the record's description; for arrays, appends a default element and returns it.
+    std::function<void(void* member)> clear;
+    // Records: the record's description. For arrays, resize makes the list n default records before
+    // any is filled in, so element addresses stay put while references to them wait to resolve.
     const TypeInfoBase* record = nullptr;
-    std::function<void*(void* member)> append;
-    // Enumerations: member names, index = value.
+    std::function<void(void* member, size_t n)> resize;
+    std::function<void*(void* member, size_t i)> element;
+    // Enumerations: member names, index = value, and how to store a value.
     std::vector<std::string> enumNames;
+    std::function<void(void* member, int value)> setEnum;
 };
 
 struct TypeInfoBase {
@@ -150,12 +160,13 @@ struct TypeInfo : TypeInfoBase {
 
 private:
     template <class R, class... A, size_t... I>
-    static void callPlain(T& t, R (T::*m)(A...), std::span<const Value> args, std::index_sequence<I...>) {
+    static void callPlain(T& t, R (T::*m)(A...), [[maybe_unused]] std::span<const Value> args,
+                          std::index_sequence<I...>) {
         (t.*m)(detail::fromValue<A>(args[I])...);
     }
     template <class R, class... A, size_t... I>
-    static void callSequence(T& t, const std::string& name, R (T::*m)(A...), std::span<const Value> args,
-                             std::index_sequence<I...>) {
+    static void callSequence(T& t, const std::string& name, R (T::*m)(A...),
+                             [[maybe_unused]] std::span<const Value> args, std::index_sequence<I...>) {
         t.startSequence(name, (t.*m)(detail::fromValue<A>(args[I])...));
     }
 
@@ -173,14 +184,16 @@ void TypeInfo<T>::describeKind(FieldInfo& f) {
     else if constexpr (std::is_same_v<M, float>) f.kind = FieldKind::Float;
     else if constexpr (std::is_same_v<M, bool>) f.kind = FieldKind::Bool;
     else if constexpr (std::is_same_v<M, std::string>) f.kind = FieldKind::String;
+    else if constexpr (std::is_same_v<M, Vec2>) f.kind = FieldKind::Vec2;
     else if constexpr (std::is_same_v<M, Vec3>) f.kind = FieldKind::Vec3;
     else if constexpr (std::is_same_v<M, Color>) f.kind = FieldKind::Color;
     else if constexpr (std::is_enum_v<M>) {
-        static_assert(sizeof(M) == sizeof(int));
         f.kind = FieldKind::Enum;
         f.enumNames = EnumNames<M>::get();
+        f.setEnum = [](void* member, int value) { *static_cast<M*>(member) = static_cast<M>(value); };
     } else if constexpr (std::is_same_v<M, SceneObject*>) f.kind = FieldKind::Object;
     else if constexpr (std::is_same_v<M, const SceneTemplate*>) f.kind = FieldKind::Template;
+    else if constexpr (std::is_same_v<M, const SoundClip*>) f.kind = FieldKind::Sound;
     else if constexpr (std::is_pointer_v<M>) {
         using C = std::remove_pointer_t<M>;
         static_assert(std::is_base_of_v<Component, C>, "pointer fields reference objects or components");
@@ -211,13 +224,17 @@ void TypeInfo<T>::describeKind(FieldInfo& f) {
                 static_cast<std::vector<C*>*>(member)->push_back(p);
                 return true;
             };
+            f.clear = [](void* member) { static_cast<std::vector<C*>*>(member)->clear(); };
         } else {
             f.kind = FieldKind::RecordArray;
             f.record = recordInfo<E>();
-            f.append = [](void* member) -> void* {
+            f.resize = [](void* member, size_t n) {
                 auto* v = static_cast<std::vector<E>*>(member);
-                v->emplace_back();
-                return &v->back();
+                v->clear();
+                v->resize(n);
+            };
+            f.element = [](void* member, size_t i) -> void* {
+                return &(*static_cast<std::vector<E>*>(member))[i];
             };
         }
     } else {

@@ -1,11 +1,13 @@
 #include "platform/kits/KitTypes.h"
 
 #include "platform/engine/Registry.h"
+#include "platform/kits/camera/FollowCamera.h"
 
 namespace qb {
 
 void registerKitTypes() {
-    [[maybe_unused]] Registry& r = registry();
+    Registry& r = registry();
+    r.add<FollowCamera>("FollowCamera");
 }
 
 }  // namespace qb

@@ -8,7 +8,9 @@ namespace qb {
 void Text::describe(TypeInfo<Text>& t) {
     t.field("text", &Text::text_);
     t.field("fontSize", &Text::fontSize);
-    t.field("color", &Text::color);
+    t.field<Color>("color", &Text::color);
+    t.field("alignment", &Text::alignment);
+    t.field<bool>("raycastTarget", &Text::raycastTarget);
 }
 
 void Text::setText(std::string_view value) {

@@ -1,0 +1,80 @@
+#include "app/headless/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+namespace qb {
+
+std::filesystem::path defaultDataDir() {
+    // Relative XDG paths are invalid by the base directory rules and are ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return std::filesystem::path(xdg) / "quillborn";
+    if (const char* home = std::getenv("HOME"); home && home[0])
+        return std::filesystem::path(home) / ".local" / "share" / "quillborn";
+    return {};
+}
+
+std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int argc,
+                                                                             const char* const* argv) {
+    HeadlessOptions o;
+    o.headless = false;
+    std::string dataDir, assetsDir, script, seed;
+    double seconds = 0;
+
+    CLI::App app{"Quillborn: a wolf that turns into a helicopter, ten timed levels in a small city.",
+                 "quillborn"};
+    app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, script, trace");
+    app.add_option("--data-dir", dataDir,
+                   "Folder of stored settings and analytics (default $XDG_DATA_HOME/quillborn, else "
+                   "~/.local/share/quillborn)")
+        ->type_name("DIR");
+    app.add_option("--assets", assetsDir,
+                   "Folder holding scenes/, templates/ and sounds/ (default: built-in)")
+        ->type_name("DIR");
+    app.add_option("--scene", o.scene, "Scene to start at (default Splash)")->type_name("NAME");
+    app.add_option("--dt", o.dt, "Unscaled seconds per frame (default 1/60)")->type_name("S");
+    CLI::Option* secondsOpt =
+        app.add_option("--seconds", seconds, "Stop after this much unscaled time")->type_name("S");
+    app.add_option("--script", script, "JSON Lines script of timed commands")->type_name("FILE");
+    app.add_option("--trace", o.tracePath, "Write the JSON Lines trace of the run to this file")
+        ->type_name("FILE");
+    app.add_option("--ads", o.ads, "Advertising stand-in: fill (default), no-fill or absent")
+        ->type_name("fill|no-fill|absent");
+    // Read as text: CLI11 wraps "-1" round to a huge unsigned seed instead of refusing it.
+    CLI::Option* seedOpt =
+        app.add_option("--seed", seed, "Seed of the game's random numbers")->type_name("N");
+    app.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play the current level");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return CommandLineHelp{app.help()};
+    } catch (const CLI::ParseError& e) {
+        return std::string(e.what());
+    }
+
+    if (secondsOpt->count()) o.seconds = seconds;
+    if (seedOpt->count()) {
+        uint64_t n = 0;
+        auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), n);
+        if (ec != std::errc() || end != seed.data() + seed.size() || seed.empty())
+            return "--seed must be a whole number, 0 or more (got \"" + seed + "\")";
+        o.seed = n;
+    }
+    if (!assetsDir.empty()) o.assetsDir = assetsDir;
+    o.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
+    if (o.dataDir.empty()) return std::string("no data folder: HOME is not set; pass --data-dir DIR");
+    if (!script.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(script, ec) || !std::ifstream(script))
+            return "--script: cannot read " + script;
+        o.scriptPath = script;
+    }
+    if (auto problem = checkOptions(o)) return *problem;
+    return o;
+}
+
+}  // namespace qb

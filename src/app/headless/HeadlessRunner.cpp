@@ -1,0 +1,95 @@
+#include "app/headless/HeadlessRunner.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AllTypes.h"
+#include "app/headless/PlayerLog.h"
+#include "app/headless/ScriptPlayer.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Ads.h"
+
+namespace qb {
+
+namespace {
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitSceneFile = 3;
+}  // namespace
+
+int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
+    if (auto problem = checkOptions(o)) {
+        err << "quillborn: " << *problem << '\n';
+        return kExitUsage;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.assetsDir / "scenes", ec)) {
+        err << "quillborn: --assets: " << o.assetsDir.string() << " holds no scenes/ folder\n";
+        return kExitUsage;
+    }
+    if (!SceneLoader(o.assetsDir).sceneExists(o.scene)) {
+        err << "quillborn: --scene: no scene \"" << o.scene << "\" in " << (o.assetsDir / "scenes").string()
+            << '\n';
+        return kExitUsage;
+    }
+    std::optional<ScriptPlayer> script;
+    if (!o.scriptPath.empty()) {
+        try {
+            script.emplace(ScriptPlayer::fromFile(o.scriptPath));
+        } catch (const ScriptError& e) {
+            err << "quillborn: " << e.what() << '\n';
+            return kExitUsage;
+        }
+    }
+
+    registerAllTypes();
+    // Declared before the engine: the engine's last trace lines are written as it goes.
+    PlayerLog playerLog(out);
+    EngineOptions eo;
+    eo.assetsDir = o.assetsDir;
+    eo.dataDir = o.dataDir;
+    eo.seed = o.seed;
+    eo.tracePath = o.tracePath;
+    eo.adsMode = *Ads::parseMode(o.ads);
+    // Log lines reach the player through the player log instead.
+    eo.quietLog = true;
+    eo.traceObserver = [&playerLog](std::string_view line) { playerLog.onTraceLine(line); };
+    std::unique_ptr<Engine> engine;
+    try {
+        engine = std::make_unique<Engine>(eo);
+    } catch (const std::exception& e) {
+        err << "quillborn: " << e.what() << '\n';
+        return kExitFailure;
+    }
+
+    bool started = false;
+    auto where = [&] {
+        return started ? "frame " + std::to_string(engine->time().frameCount()) + ": "
+                       : "starting scene \"" + o.scene + "\": ";
+    };
+    try {
+        engine->scenes().loadNow(o.scene);
+        started = true;
+        if (script) engine->onInput = [&] { script->runDue(*engine); };
+        // A stop due on a frame boundary is met there, whatever the rounding of summed frame times.
+        const double tolerance = o.dt * 1e-3;
+        while (!engine->quitRequested()) {
+            if (o.seconds && engine->time().unscaledTime() + tolerance >= *o.seconds) break;
+            engine->frame(o.dt);
+        }
+        engine->shutdown();
+    } catch (const SceneError& e) {
+        err << "quillborn: " << e.what() << '\n';
+        return kExitSceneFile;
+    } catch (const std::exception& e) {
+        err << "quillborn: " << where() << e.what() << '\n';
+        return kExitFailure;
+    } catch (...) {
+        err << "quillborn: " << where() << "an exception that is not a std::exception\n";
+        return kExitFailure;
+    }
+    return 0;
+}
+
+}  // namespace qb

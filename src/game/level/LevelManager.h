@@ -1,0 +1,156 @@
+#pragma once
+// The gameplay scene's level controller: sets the chosen level up from the level table and is the
+// hub that the other gameplay components find by type and call.
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/TypeInfo.h"
+
+namespace qb {
+
+class CashManager;
+class FadeInOut;
+class FollowCamera;
+class PlayerHealth;
+class SoundController;
+class Text;
+class UiManager;
+struct SceneTemplate;
+
+class LevelManager : public Component {
+  public:
+    static constexpr int kLevelCount = 10;
+    static constexpr int kMaxPortals = 3;
+
+    // One level's authored objects, taken from its per-level field group.
+    struct LevelGroup {
+        SceneObject* wolfSpawnPoint = nullptr;
+        const std::vector<SceneObject*>* enemySpawnPoints = nullptr;
+        std::array<SceneObject*, kMaxPortals> portals{};  // portal openings in number order
+        int portalCount = 0;
+        SceneObject* completeObject = nullptr;
+    };
+
+    static void describe(TypeInfo<LevelManager>& t);
+
+    void Awake() override;
+    void Start() override;
+
+    // Level set-up for a level index 0 to 9; any other index does nothing.
+    void levelmanaging(int levelNo);
+    // 0 writes the wolf camera settings, 1 the helicopter's; anything else changes nothing.
+    void VehicleCameraControl(int no);
+    // Idle per-frame sequence of the guidance arrow.
+    Sequence ArrowPointing();
+
+    // The field group of a level index, or nothing outside 0 to 9.
+    std::optional<LevelGroup> levelGroup(int levelNo) const;
+
+    UiManager* uimanager = nullptr;
+    FollowCamera* vehicelCam = nullptr;
+    SoundController* soundcontroller = nullptr;
+    PlayerHealth* playerHealth = nullptr;
+    CashManager* cashManager = nullptr;
+    FadeInOut* fade = nullptr;
+    std::vector<SceneObject*> gameLevels;
+    int currentlevel = 0;
+    Text* timeText = nullptr;
+    bool timefail = false;
+    bool hitfail = false;
+    Text* turnAlertText = nullptr;
+    Text* stationAlertText = nullptr;
+    int timeAmount = 0;
+    int mint = 0;
+    int sec = 0;
+    SceneObject* vehicleArrow = nullptr;
+    SceneObject* targetPositionForArrow = nullptr;
+    SceneObject* animCam = nullptr;
+    SceneObject* wolf = nullptr;
+    SceneObject* helicopter = nullptr;
+    const SceneTemplate* bumbleBeeEnemy = nullptr;
+    const SceneTemplate* assualtMechRobotEnemy = nullptr;
+    SceneObject* tranformationModel = nullptr;
+    SceneObject* currentPlayer = nullptr;
+    SceneObject* shootButton = nullptr;
+    int levelCash = 0;
+    int enemiesDeadCount = 0;
+
+    SceneObject* level1WolfSpwanPoint = nullptr;
+    std::vector<SceneObject*> level1EnemiesSpwanPoints;
+    SceneObject* level1EnmiesOpenPortal = nullptr;
+    SceneObject* level1CompleteSpwaner = nullptr;
+
+    SceneObject* level2WolfSpwanPoint = nullptr;
+    std::vector<SceneObject*> level2EnemiesSpwanPoints;
+    SceneObject* level2EnmiesOpenPortal = nullptr;
+    SceneObject* level2CompleteSpwaner = nullptr;
+
+    SceneObject* level3WolfSpwanPoint = nullptr;
+    std::vector<SceneObject*> level3EnemiesSpwanPoints;
+    SceneObject* level3EnmiesOpenPortal1 = nullptr;
+    SceneObject* level3EnmiesOpenPortal2 = nullptr;
+    SceneObject* level3EnmiesOpenPortal3 = nullptr;
+    SceneObject* level3CompleteSpwaner = nullptr;
+
+    SceneObject* level4WolfSpwanPoint = nullptr;
+    std::vector<SceneObject*> level4EnemiesSpwanPoints;
+    SceneObject* level4EnmiesOpenPortal1 = nullptr;
+    SceneObject* level4EnmiesOpenPortal2 = nullptr;
+    SceneObject* level4CompleteSpwaner = nullptr;
+
+    SceneObject* level5WolfSpwanPoint = nullptr;
+    std::vector<SceneObject*> level5EnemiesSpwanPoints;
+    SceneObject* level5EnmiesOpenPortal1 = nullptr;
+    SceneObject* level5EnmiesOpenPortal2 = nullptr;
+    SceneObject* level5CompleteSpwaner = nullptr;
+
+    SceneObject* level6WolfSpwanPoint = nullptr;
+    std::vector<SceneObject*> level6EnemiesSpwanPoints;
+    SceneObject* level6EnmiesOpenPortal1 = nullptr;
+    SceneObject* level6EnmiesOpenPortal2 = nullptr;
+    SceneObject* level6CompleteSpwaner = nullptr;
+
+    SceneObject* level7WolfSpwanPoint = nullptr;
+    std::vector<SceneObject*> level7EnemiesSpwanPoints;
+    SceneObject* level7EnmiesOpenPortal1 = nullptr;
+    SceneObject* level7EnmiesOpenPortal2 = nullptr;
+    SceneObject* level7EnmiesOpenPortal3 = nullptr;
+    SceneObject* level7CompleteSpwaner = nullptr;
+
+    SceneObject* level8WolfSpwanPoint = nullptr;
+    std::vector<SceneObject*> level8EnemiesSpwanPoints;
+    SceneObject* level8EnmiesOpenPortal1 = nullptr;
+    SceneObject* level8EnmiesOpenPortal2 = nullptr;
+    SceneObject* level8CompleteSpwaner = nullptr;
+
+    SceneObject* level9WolfSpwanPoint = nullptr;
+    std::vector<SceneObject*> level9EnemiesSpwanPoints;
+    SceneObject* level9EnmiesOpenPortal1 = nullptr;
+    SceneObject* level9EnmiesOpenPortal2 = nullptr;
+    SceneObject* level9CompleteSpwaner = nullptr;
+
+    SceneObject* level10WolfSpwanPoint = nullptr;
+    std::vector<SceneObject*> level10EnemiesSpwanPoints;
+    SceneObject* level10EnmiesOpenPortal1 = nullptr;
+    SceneObject* level10EnmiesOpenPortal2 = nullptr;
+    SceneObject* level10CompleteSpwaner = nullptr;
+
+    bool afterObjective = false;
+    int enemyShowCount = 0;
+    int totalCount = 0;
+    int checkforRateUS = 0;
+    bool ratepanel = false;
+    bool ispausednow = false;
+    bool havetoUseCar = false;
+    SceneObject* tutorialImg = nullptr;
+    SceneObject* carFuel = nullptr;
+    float fuelPalenty = 0;
+    float fuelAmount = 0;
+    SceneObject* miniObj = nullptr;
+    Text* miniObjText = nullptr;
+};
+
+}  // namespace qb

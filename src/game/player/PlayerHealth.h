@@ -1,0 +1,25 @@
+#pragma once
+// The one pool of health and armour shared by the wolf and the helicopter.
+#include "platform/engine/Component.h"
+#include "platform/engine/TypeInfo.h"
+
+namespace qb {
+
+class LevelManager;
+
+class PlayerHealth : public Component {
+  public:
+    static void describe(TypeInfo<PlayerHealth>& t);
+
+    LevelManager* levelmanager = nullptr;
+    SceneObject* healthBar = nullptr;  // image widgets: fill shows amount / total
+    SceneObject* armorBar = nullptr;
+    float healthAmount = 0;
+    float armorAmount = 0;
+    float totalHealth = 0;
+    float totalArmor = 0;
+    float damageToDone = 0;
+    bool isdead = false;
+};
+
+}  // namespace qb

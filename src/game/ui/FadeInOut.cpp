@@ -1,0 +1,9 @@
+#include "game/ui/FadeInOut.h"
+
+namespace qb {
+
+void FadeInOut::describe(TypeInfo<FadeInOut>& t) {
+    t.field("screenFade", &FadeInOut::screenFade);
+}
+
+}  // namespace qb

@@ -1,0 +1,140 @@
+#pragma once
+// Physics internals: the one header that includes Bullet. Only physics .cpp files include it; the
+// rest of the game sees PhysicsWorld.
+//
+// Every collider and character capsule in the world is a PhysicsNode. A static collider, a trigger
+// or a character capsule has a Bullet collision object of its own; a solid collider that moves with
+// a Rigidbody is one shape of that body's compound. Nodes are pooled and never freed while the world
+// lives, so an event still pending in a callback can always check its party's id.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/ContactTracker.h"
+
+namespace qb {
+
+class CharacterCapsule;
+class Rigidbody;
+struct PhysicsBody;
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 toQb(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat toQb(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform poseOf(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+inline btTransform poseOf(const SceneObject& o) { return poseOf(o.position(), o.rotation()); }
+
+// Shapes stay this thick at least, so a flat box or a zero radius still makes a valid shape.
+constexpr float kMinExtent = 0.001f;
+
+struct PhysicsNode {
+    ContactParty party;
+    Collider* collider = nullptr;
+    CharacterCapsule* character = nullptr;
+    // The body it moves with: as one of its compound's shapes, or as a trigger riding along.
+    PhysicsBody* body = nullptr;
+    ColliderShape dims;
+    Vec3 scale;  // the lossy scale `dims` were made for
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // none for a shape of a body's compound
+    size_t slot = 0;                            // index in BulletWorld's standalone list
+    uint64_t version = 0;                       // transform version last followed
+    btTransform local = btTransform::getIdentity();  // compound shape: pose in the body object's frame
+};
+
+struct PhysicsBody {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<PhysicsNode*> shapes;  // in compound order
+    std::vector<PhysicsNode*> riders;  // triggers moving with it
+    // The body's frame (centre of mass, principal axes) in its object's frame.
+    btTransform principal = btTransform::getIdentity();
+    btVector3 unitInertia{1, 1, 1};  // inertia at a mass of 1
+    float thinnest = 0;              // smallest half-size of its shapes
+    uint64_t version = 0;
+    int group = 0;
+    float dampingDt = 0;  // the step its damping was worked out for
+    bool moved = false;   // kinematic, by movePosition/moveRotation this step
+};
+
+class BulletWorld {
+public:
+    BulletWorld();
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+    void addCharacter(CharacterCapsule& c);
+    void removeCharacter(CharacterCapsule& c);
+    // Remakes a node's shape from its collider or capsule and its object's scale.
+    void reshape(PhysicsNode& n);
+    // Moves a node's collision object to its object; a teleport carries no velocity.
+    void placeNode(PhysicsNode& n, bool teleport);
+
+    void syncTransforms();
+    void step(float dt);
+
+    // The node behind a collision object; `index` picks a body's compound shape.
+    static PhysicsNode* nodeOf(const btCollisionObject* o, int index);
+    static bool accepts(const PhysicsNode& n, uint32_t layerMask, bool hitTriggers);
+    static bool isBody(const btCollisionObject* o);
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Stands in for query shapes (overlap spheres, a character's capsule somewhere else); not in the world.
+    btSphereShape probeSphere{1};
+    btCollisionObject probe;
+
+private:
+    // Leaves out pairs within one body or one object, besides what the groups leave out.
+    struct Filter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+
+    PhysicsNode* newNode(SceneObject& o);
+    void releaseNode(PhysicsNode* n);
+    void attach(Collider& c);
+    void detach(Collider& c);
+    void addStandalone(PhysicsNode& n, std::unique_ptr<btCollisionObject> object, int group, int flags);
+    void removeStandalone(PhysicsNode& n);
+    btTransform nodePose(const PhysicsNode& n) const;
+    // Static colliders and triggers: sleeping bodies around them sleep on unless woken when they
+    // come, go or move.
+    static bool isStill(const btCollisionObject& o);
+    void wakeAround(const btCollisionObject& o);
+    static PhysicsBody* bodyFor(const SceneObject& o);
+    void rebuild(PhysicsBody& b);
+    void applyMass(PhysicsBody& b);
+    void applyFlags(PhysicsBody& b);
+    void teleport(PhysicsBody& b);
+    void syncBody(PhysicsBody& b);
+    void pushRequests(PhysicsBody& b, float dt);
+    void writeBack(PhysicsBody& b);
+    void gatherContacts();
+
+    Filter filter_;
+    ContactTracker contacts_;
+    std::vector<std::unique_ptr<PhysicsNode>> nodePool_;
+    std::vector<PhysicsNode*> freeNodes_;
+    std::vector<PhysicsNode*> standalone_;  // nodes with their own collision object
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    uint32_t nextId_ = 1;
+    std::vector<Collider*> collidersScratch_;
+    std::vector<btScalar> massesScratch_;
+};
+
+}  // namespace qb

@@ -1,0 +1,204 @@
+#include "platform/engine/physics/CharacterCapsule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+
+namespace qb {
+
+namespace {
+
+constexpr int kMaxSlides = 5;
+constexpr int kMaxPushOuts = 4;
+constexpr float kMinMove = 1e-5f;
+// The gap kept even with a skin width of 0, so sweeps never start touching.
+constexpr float kMinSkin = 0.001f;
+// A contact normal this far off horizontal is under (or over) the capsule, not beside it.
+constexpr float kSideNormalY = 0.05f;
+// How far past a ledge's edge, and from how high, its top is looked at.
+constexpr float kLedgeAhead = 0.02f;
+constexpr float kLedgeAbove = 0.05f;
+
+float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+}  // namespace
+
+void CharacterCapsule::describe(TypeInfo<CharacterCapsule>& t) {
+    t.field("center", &CharacterCapsule::center_);
+    t.field("radius", &CharacterCapsule::radius_);
+    t.field("height", &CharacterCapsule::height_);
+    t.field("stepOffset", &CharacterCapsule::stepOffset);
+    t.field("skinWidth", &CharacterCapsule::skinWidth);
+    t.field("slopeLimit", &CharacterCapsule::slopeLimit);
+}
+
+void CharacterCapsule::setCenter(Vec3 c) {
+    center_ = c;
+    if (node_) scene().physics().reshapeCharacter(*this);
+}
+
+void CharacterCapsule::setRadius(float r) {
+    radius_ = r;
+    if (node_) scene().physics().reshapeCharacter(*this);
+}
+
+void CharacterCapsule::setHeight(float h) {
+    height_ = h;
+    if (node_) scene().physics().reshapeCharacter(*this);
+}
+
+ColliderShape CharacterCapsule::shape(Vec3 s) const {
+    ColliderShape out;
+    out.kind = ColliderShape::Kind::Capsule;
+    out.radius = std::fabs(radius_) * std::max(std::fabs(s.x), std::fabs(s.z));
+    out.height = std::max(std::fabs(height_ * s.y), 2 * out.radius);
+    out.center = scale(center_, s);
+    return out;
+}
+
+void CharacterCapsule::OnEnable() { scene().physics().addCharacter(*this); }
+
+void CharacterCapsule::OnDisable() {
+    scene().physics().removeCharacter(*this);
+    flags_ = kNone;
+}
+
+uint8_t CharacterCapsule::move(Vec3 d) {
+    if (!node_) return kNone;
+    PhysicsWorld& w = scene().physics();
+    Vec3 pos = w.characterCenter(*this);
+    // Something moved into it (a body, a teleport): out first, or the sweeps would start inside.
+    for (int i = 0; i < kMaxPushOuts; ++i) {
+        Vec3 out = w.characterOverlap(*this, pos);
+        if (out.sqrLength() == 0) break;
+        pos += out + out.normalized() * kMinSkin;
+    }
+    // On the ground and not jumping: follow the ground down slopes and steps, up to stepOffset.
+    float snap = isGrounded() && d.y <= 0 ? stepOffset : 0;
+    float fall = std::max(0.0f, -d.y);
+    uint8_t flags = kNone;
+    // The move in three passes, up, across and down, so the ground is felt whatever the horizontal
+    // speed and a small fall still lands.
+    if (d.y > 0) pos = slide(w, pos, {0, d.y, 0}, flags);
+    Vec3 across{d.x, 0, d.z};
+    if (across.sqrLength() > kMinMove * kMinMove) {
+        uint8_t acrossFlags = kNone;
+        Vec3 plain = slide(w, pos, across, acrossFlags);
+        Vec3 stepped;
+        uint8_t stepFlags = kNone;
+        if ((acrossFlags & kSides) && d.y <= 0 && stepUp(w, pos, across, fall, plain, stepped, stepFlags)) {
+            w.placeCharacter(*this, stepped);
+            flags_ = flags | stepFlags;
+            return flags_;
+        }
+        pos = plain;
+        flags |= acrossFlags;
+    }
+    std::optional<SweepHit> ground;
+    pos = descend(w, pos, fall, snap, flags, ground);
+    w.placeCharacter(*this, pos);
+    flags_ = flags;
+    return flags_;
+}
+
+Vec3 CharacterCapsule::slide(PhysicsWorld& w, Vec3 pos, Vec3 rest, uint8_t& flags,
+                             std::optional<SweepHit>* ground) const {
+    const float skin = std::max(skinWidth, kMinSkin);
+    std::optional<Vec3> lastNormal;
+    for (int i = 0; i < kMaxSlides; ++i) {
+        float len = rest.length();
+        if (len < kMinMove) break;
+        Vec3 dir = rest / len;
+        std::optional<SweepHit> hit = w.sweepCharacter(*this, pos, dir, len + skin);
+        if (!hit) {
+            pos += rest;
+            break;
+        }
+        // Stop skinWidth short of it, so the next sweep starts clear.
+        float travel = std::clamp(hit->distance - skin, 0.0f, len);
+        pos += dir * travel;
+        Vec3 n = hit->normal;
+        if (n.y > kSideNormalY) {
+            flags |= kBelow;
+            if (ground) *ground = hit;
+        } else if (n.y < -kSideNormalY) {
+            flags |= kAbove;
+        } else {
+            flags |= kSides;
+        }
+        rest = clip(dir * (len - travel), n);
+        // Into the surface before: along the crease of the two instead.
+        if (lastNormal && dot(rest, *lastNormal) < 0) {
+            Vec3 crease = cross(*lastNormal, n);
+            float c2 = crease.sqrLength();
+            rest = c2 > 1e-8f ? crease * (dot(rest, crease) / c2) : Vec3::zero();
+        }
+        lastNormal = n;
+    }
+    return pos;
+}
+
+Vec3 CharacterCapsule::clip(Vec3 rest, Vec3 n) const {
+    if (walkable(n) && rest.y <= 0) {
+        // Ground takes the fall; the horizontal part follows the slope up.
+        Vec3 flat{rest.x, 0, rest.z};
+        float into = dot(flat, n);
+        return into < 0 ? Vec3{flat.x, -into / n.y, flat.z} : flat;
+    }
+    // Too steep to climb: walk along it, never up it. What falls onto it slides off.
+    Vec3 side{n.x, 0, n.z};
+    float sideLen = side.length();
+    if (sideLen > 1e-4f) {
+        side = side / sideLen;
+        float into = dot(rest, side);
+        if (into < 0) rest -= side * into;
+    }
+    float d = dot(rest, n);
+    if (d < 0) rest -= n * d;
+    return rest;
+}
+
+bool CharacterCapsule::walkable(Vec3 n) const { return n.y >= std::cos(slopeLimit * kDeg2Rad) - 1e-4f; }
+
+Vec3 CharacterCapsule::descend(PhysicsWorld& w, Vec3 pos, float fall, float snap, uint8_t& flags,
+                               std::optional<SweepHit>& ground) const {
+    if (fall + snap < kMinMove) return pos;
+    uint8_t f = kNone;
+    Vec3 p = slide(w, pos, {0, -(fall + snap), 0}, f, &ground);
+    // No ground within the snap: walked off a ledge, and falls only as far as asked.
+    if (!(f & kBelow) && snap > 0) return pos - Vec3{0, fall, 0};
+    flags |= f;
+    return p;
+}
+
+bool CharacterCapsule::stepUp(PhysicsWorld& w, Vec3 from, Vec3 across, float fall, Vec3 plain, Vec3& to,
+                              uint8_t& flags) const {
+    const float skin = std::max(skinWidth, kMinSkin);
+    float rise = stepOffset;
+    if (auto ceiling = w.sweepCharacter(*this, from, Vec3::up(), rise + skin))
+        rise = std::max(0.0f, ceiling->distance - skin);
+    if (rise < kMinMove) return false;
+    uint8_t f = kNone;
+    Vec3 p = slide(w, from + Vec3::up() * rise, across, f);
+    if (flatDistance(p, from) <= flatDistance(plain, from) + kMinMove) return false;
+    std::optional<SweepHit> ground;
+    p = descend(w, p, fall + rise, 0, f, ground);
+    if (!ground || !standsOn(w, *ground, across)) return false;
+    to = p;
+    flags = f;
+    return true;
+}
+
+bool CharacterCapsule::standsOn(PhysicsWorld& w, const SweepHit& ground, Vec3 across) const {
+    if (walkable(ground.normal)) return true;
+    // On a ledge's edge the contact normal leans; the top just past the edge tells a step from a slope.
+    Vec3 ahead = across.normalized() * kLedgeAhead;
+    auto top = w.raycast(ground.point + ahead + Vec3::up() * kLedgeAbove, -Vec3::up(), 2 * kLedgeAbove, ~0u);
+    return top && walkable(top->normal);
+}
+
+}  // namespace qb
