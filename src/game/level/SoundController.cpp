@@ -1,6 +1,7 @@
 #include "game/level/SoundController.h"
 
 #include "game/level/LevelManager.h"
+#include "platform/engine/audio/AudioSource.h"
 
 namespace qb {
 

@@ -1,7 +1,6 @@
 #pragma once
 // The gameplay scene's sound partner of the level controller: background music, a cue player and
 // one operation per sound event of a level.
-#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -9,25 +8,25 @@
 
 namespace qb {
 
+class AudioSource;
 class LevelManager;
+class SoundClip;
 
 class SoundController : public Component {
   public:
     static void describe(TypeInfo<SoundController>& t);
 
     LevelManager* levelmanager = nullptr;
-    // Sound sources are scene objects until the engine has a sound-source component.
-    std::vector<SceneObject*> temp;  // the sources found by the last mute or unmute of the scene
-    SceneObject* bgSound = nullptr;
-    // Clips by their asset name under assets/sounds/.
-    std::string onlevelcomplete;
-    std::string onlevelFail;
-    std::string onMilnestone;
-    std::string blast;
-    std::string trainHorn;
-    std::string gyroDoorSound;
-    std::string transformationSound;
-    SceneObject* audioT = nullptr;  // the cue player
+    std::vector<AudioSource*> temp;  // the sources found by the last mute or unmute of the scene
+    AudioSource* bgSound = nullptr;
+    const SoundClip* onlevelcomplete = nullptr;
+    const SoundClip* onlevelFail = nullptr;
+    const SoundClip* onMilnestone = nullptr;
+    const SoundClip* blast = nullptr;
+    const SoundClip* trainHorn = nullptr;
+    const SoundClip* gyroDoorSound = nullptr;
+    const SoundClip* transformationSound = nullptr;
+    AudioSource* audioT = nullptr;  // the cue player
 };
 
 }  // namespace qb

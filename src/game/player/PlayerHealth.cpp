@@ -1,6 +1,7 @@
 #include "game/player/PlayerHealth.h"
 
 #include "game/level/LevelManager.h"
+#include "platform/engine/ui/Image.h"
 
 namespace qb {
 

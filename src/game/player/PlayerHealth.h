@@ -5,6 +5,7 @@
 
 namespace qb {
 
+class Image;
 class LevelManager;
 
 class PlayerHealth : public Component {
@@ -12,8 +13,8 @@ class PlayerHealth : public Component {
     static void describe(TypeInfo<PlayerHealth>& t);
 
     LevelManager* levelmanager = nullptr;
-    SceneObject* healthBar = nullptr;  // image widgets: fill shows amount / total
-    SceneObject* armorBar = nullptr;
+    Image* healthBar = nullptr;  // fill shows amount / total
+    Image* armorBar = nullptr;
     float healthAmount = 0;
     float armorAmount = 0;
     float totalHealth = 0;

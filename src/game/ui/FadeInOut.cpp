@@ -1,5 +1,7 @@
 #include "game/ui/FadeInOut.h"
 
+#include "platform/engine/ui/Image.h"
+
 namespace qb {
 
 void FadeInOut::describe(TypeInfo<FadeInOut>& t) {

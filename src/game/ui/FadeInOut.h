@@ -6,11 +6,13 @@
 
 namespace qb {
 
+class Image;
+
 class FadeInOut : public Component {
   public:
     static void describe(TypeInfo<FadeInOut>& t);
 
-    SceneObject* screenFade = nullptr;  // the cover image widget
+    Image* screenFade = nullptr;  // the cover image widget
 };
 
 }  // namespace qb

@@ -2,6 +2,7 @@
 
 #include "game/level/LevelManager.h"
 #include "game/ui/FadeInOut.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 
 namespace qb {

@@ -9,6 +9,7 @@
 namespace qb {
 
 class FadeInOut;
+class Image;
 class LevelManager;
 class Text;
 
@@ -60,7 +61,7 @@ class UiManager : public Component {
     std::string gamePlaySceneName;
     bool isPasused = false;
     PlayerCurrentType playerCurrentType = PlayerCurrentType::Wolf;
-    SceneObject* barimage = nullptr;  // the loading spinner's image widget
+    Image* barimage = nullptr;  // the loading spinner
     // Authored, used by no operation.
     SceneObject* miniMap = nullptr;
     SceneObject* heliLeftJoyStick = nullptr;

@@ -12,7 +12,7 @@ void Log::write(std::string_view line) {
 }
 
 void Log::error(std::string_view line) {
-    std::fprintf(stderr, "error: %.*s\n", static_cast<int>(line.size()), line.data());
+    if (!quiet_) std::fprintf(stderr, "error: %.*s\n", static_cast<int>(line.size()), line.data());
     if (trace_) trace_->event("error").str("value", line);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The engine's diagnostic log: plain lines, no levels. Lines go to stderr (unless quiet) and the trace.
+// The engine's diagnostic log: plain lines, no levels. Lines go to stderr (unless quiet, when a front
+// shows them itself) and to the trace.
 #include <string_view>
 
 namespace qb {

@@ -42,8 +42,9 @@ public:
     Scene* current() const { return current_.get(); }
     SceneLoader& loader() { return loader_; }
 
-    // Each load throws SceneError at once for a scene name that is not a plain name or not found.
-    // A scene that fails to build never replaces the running one.
+    // Every load refuses at once, with a SceneError naming it, a scene name that is not a plain name
+    // or not found; a scene that fails to build never replaces the running one.
+
     // Builds and starts the scene at once (start-up and tests). Throws SceneError.
     void loadNow(std::string_view name);
     // Replaces the scene at the end of this frame; a bad file throws SceneError from that frame.

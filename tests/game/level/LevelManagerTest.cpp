@@ -30,7 +30,7 @@ std::string levelName(int index) {
     return "Level" + std::to_string(index + 1);
 }
 
-// The level table, row by row, as the game's design gives it.
+// The level table, row by row.
 struct LevelCase {
     int index;
     int cash;
@@ -126,8 +126,8 @@ TEST_P(LevelTableTest, FieldGroupHoldsTheLevelsOwnContent) {
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelTableTest, ::testing::ValuesIn(kLevelTable),
                          [](const auto& info) { return "Index" + std::to_string(info.param.index); });
 
-// Scene files, scripts and traces use these names: the design's, misspellings included, in its order.
-TEST(LevelManagerFields, RegisteredUnderTheDesignNamesInOrder) {
+// Scene files, scripts and traces use these names, misspellings included, in this order.
+TEST(LevelManagerFields, RegisteredUnderTheirNamesInOrder) {
     registerAllTypes();
     std::vector<std::string> want = {"uimanager",
                                      "vehicelCam",
@@ -215,7 +215,7 @@ TEST(LevelManagerStart, AbsentLevelToLoadPlaysTheFirstLevel) {
     EXPECT_EQ(run.traced({{"ev", "design"}, {"value", "Gameplay Level01Screen"}}).size(), 1u);
 }
 
-TEST(LevelManagerStart, FindsItsPartnersAndRunsInTheDesignedOrder) {
+TEST(LevelManagerStart, FindsItsPartnersAndSetsUpBeforeReporting) {
     GameplayRun run(4);
     run.run(1);
     LevelManager& lm = run.levelManager();

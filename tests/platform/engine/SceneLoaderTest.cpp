@@ -362,10 +362,10 @@ const BadCase kBadCases[] = {
      kinds(R"("prefab": "template:../scenes/Bad")"),
      {},
      {"\"Root/box\"", "\"AllKinds.prefab\"", "../scenes/Bad"}},
-    waspCase(
-        "template with a bad field",
-        R"({"name": "Wasp", "children": [{"name": "sting", "components": [{"type": "AllKinds", "count": "x"}]}]})",
-        {"\"Wasp/sting\"", "\"AllKinds.count\""}),
+    waspCase("template with a bad field",
+             R"({"name": "Wasp", "children": [{"name": "sting", )"
+             R"("components": [{"type": "AllKinds", "count": "x"}]}]})",
+             {"\"Wasp/sting\"", "\"AllKinds.count\""}),
     waspCase("template referring outside itself",
              R"({"name": "Wasp", "components": [{"type": "AllKinds", "target": "@Root/r"}]})",
              {"\"Wasp\"", "\"AllKinds.target\""}),

@@ -324,7 +324,7 @@ void BulletWorld::addCharacter(CharacterCapsule& c) {
     n->shape = makeShape(n->dims);
     c.node_ = n;
     // A kinematic body rather than a bare collision object: Bullet turns its moves into a velocity,
-    // so it pushes the dynamic bodies it walks into.
+    // which contacts with dynamic bodies take into account.
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, n->shape.get());
     addStandalone(*n, std::make_unique<btRigidBody>(info), kKinematic, btCollisionObject::CF_KINEMATIC_OBJECT);
 }

@@ -71,7 +71,8 @@ uint8_t CharacterCapsule::move(Vec3 d) {
     if (!node_) return kNone;
     PhysicsWorld& w = scene().physics();
     Vec3 pos = w.characterCenter(*this);
-    // Something moved into it (a body, a teleport): out first, or the sweeps would start inside.
+    // Teleported into something, or something static or kinematic moved into it: out first, or the
+    // sweeps would start inside. Dynamic bodies are pushed out by the simulation instead.
     for (int i = 0; i < kMaxPushOuts; ++i) {
         Vec3 out = w.characterOverlap(*this, pos);
         if (out.sqrLength() == 0) break;
@@ -83,14 +84,15 @@ uint8_t CharacterCapsule::move(Vec3 d) {
     uint8_t flags = kNone;
     // The move in three passes, up, across and down, so the ground is felt whatever the horizontal
     // speed and a small fall still lands.
-    if (d.y > 0) pos = slide(w, pos, {0, d.y, 0}, flags);
+    if (d.y > 0) pos = slide(w, Pass::Up, pos, {0, d.y, 0}, flags);
     Vec3 across{d.x, 0, d.z};
     if (across.sqrLength() > kMinMove * kMinMove) {
         uint8_t acrossFlags = kNone;
-        Vec3 plain = slide(w, pos, across, acrossFlags);
+        Vec3 plain = slide(w, Pass::Across, pos, across, acrossFlags);
         Vec3 stepped;
         uint8_t stepFlags = kNone;
-        if ((acrossFlags & kSides) && d.y <= 0 && stepUp(w, pos, across, fall, plain, stepped, stepFlags)) {
+        bool blocked = flatDistance(plain, pos) + kMinMove < across.length();
+        if (blocked && d.y <= 0 && stepUp(w, pos, across, fall, plain, stepped, stepFlags)) {
             w.placeCharacter(*this, stepped);
             flags_ = flags | stepFlags;
             return flags_;
@@ -105,15 +107,19 @@ uint8_t CharacterCapsule::move(Vec3 d) {
     return flags_;
 }
 
-Vec3 CharacterCapsule::slide(PhysicsWorld& w, Vec3 pos, Vec3 rest, uint8_t& flags,
+Vec3 CharacterCapsule::slide(PhysicsWorld& w, Pass pass, Vec3 pos, Vec3 rest, uint8_t& flags,
                              std::optional<SweepHit>* ground) const {
+    const bool down = pass == Pass::Down;
+    // Dynamic bodies only stand in its way: it neither stands nor lands on them, and when one rolls
+    // into it the simulation pushes the body out, never the capsule.
+    const bool bodies = pass == Pass::Across;
     const float skin = std::max(skinWidth, kMinSkin);
     std::optional<Vec3> lastNormal;
     for (int i = 0; i < kMaxSlides; ++i) {
         float len = rest.length();
         if (len < kMinMove) break;
         Vec3 dir = rest / len;
-        std::optional<SweepHit> hit = w.sweepCharacter(*this, pos, dir, len + skin);
+        std::optional<SweepHit> hit = w.sweepCharacter(*this, pos, dir, len + skin, bodies);
         if (!hit) {
             pos += rest;
             break;
@@ -122,15 +128,18 @@ Vec3 CharacterCapsule::slide(PhysicsWorld& w, Vec3 pos, Vec3 rest, uint8_t& flag
         float travel = std::clamp(hit->distance - skin, 0.0f, len);
         pos += dir * travel;
         Vec3 n = hit->normal;
+        bool stands = false;
         if (n.y > kSideNormalY) {
             flags |= kBelow;
-            if (ground) *ground = hit;
+            stands = walkable(n) || (down && onLedge(w, *hit, pos));
+            if (stands && ground) *ground = hit;
         } else if (n.y < -kSideNormalY) {
             flags |= kAbove;
         } else {
             flags |= kSides;
         }
-        rest = clip(dir * (len - travel), n);
+        // Going down, a ledge's edge holds like the floor instead of sliding it off.
+        rest = clip(dir * (len - travel), down && stands ? Vec3::up() : n);
         // Into the surface before: along the crease of the two instead.
         if (lastNormal && dot(rest, *lastNormal) < 0) {
             Vec3 crease = cross(*lastNormal, n);
@@ -168,7 +177,7 @@ Vec3 CharacterCapsule::descend(PhysicsWorld& w, Vec3 pos, float fall, float snap
                                std::optional<SweepHit>& ground) const {
     if (fall + snap < kMinMove) return pos;
     uint8_t f = kNone;
-    Vec3 p = slide(w, pos, {0, -(fall + snap), 0}, f, &ground);
+    Vec3 p = slide(w, Pass::Down, pos, {0, -(fall + snap), 0}, f, &ground);
     // No ground within the snap: walked off a ledge, and falls only as far as asked.
     if (!(f & kBelow) && snap > 0) return pos - Vec3{0, fall, 0};
     flags |= f;
@@ -179,25 +188,28 @@ bool CharacterCapsule::stepUp(PhysicsWorld& w, Vec3 from, Vec3 across, float fal
                               uint8_t& flags) const {
     const float skin = std::max(skinWidth, kMinSkin);
     float rise = stepOffset;
-    if (auto ceiling = w.sweepCharacter(*this, from, Vec3::up(), rise + skin))
+    if (auto ceiling = w.sweepCharacter(*this, from, Vec3::up(), rise + skin, false))
         rise = std::max(0.0f, ceiling->distance - skin);
     if (rise < kMinMove) return false;
     uint8_t f = kNone;
-    Vec3 p = slide(w, from + Vec3::up() * rise, across, f);
+    Vec3 p = slide(w, Pass::Across, from + Vec3::up() * rise, across, f);
     if (flatDistance(p, from) <= flatDistance(plain, from) + kMinMove) return false;
     std::optional<SweepHit> ground;
     p = descend(w, p, fall + rise, 0, f, ground);
-    if (!ground || !standsOn(w, *ground, across)) return false;
+    // What it lands on must be no higher than stepOffset above where its bottom was.
+    float bottom = from.y - w.characterShape(*this).height / 2;
+    if (!ground || ground->point.y - bottom > stepOffset) return false;
     to = p;
     flags = f;
     return true;
 }
 
-bool CharacterCapsule::standsOn(PhysicsWorld& w, const SweepHit& ground, Vec3 across) const {
-    if (walkable(ground.normal)) return true;
-    // On a ledge's edge the contact normal leans; the top just past the edge tells a step from a slope.
-    Vec3 ahead = across.normalized() * kLedgeAhead;
-    auto top = w.raycast(ground.point + ahead + Vec3::up() * kLedgeAbove, -Vec3::up(), 2 * kLedgeAbove, ~0u);
+bool CharacterCapsule::onLedge(PhysicsWorld& w, const SweepHit& hit, Vec3 center) const {
+    // On a ledge's edge the contact normal leans like a steep slope's; the surface just past the edge,
+    // away from the capsule, tells the two apart.
+    Vec3 ahead{hit.point.x - center.x, 0, hit.point.z - center.z};
+    ahead = ahead.normalized() * kLedgeAhead;
+    auto top = w.raycast(hit.point + ahead + Vec3::up() * kLedgeAbove, -Vec3::up(), 2 * kLedgeAbove, ~0u);
     return top && walkable(top->normal);
 }
 

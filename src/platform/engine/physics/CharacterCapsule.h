@@ -3,9 +3,10 @@
 // the world at once and slides along what it meets: up walkable slopes and ledges up to stepOffset,
 // along walls, never through them however thin. It blocks dynamic bodies and enters triggers.
 //
-// Contacts count within skinWidth, and the capsule stops that far from what it hits, so the next
-// sweep always starts clear; at rest it floats skinWidth above the floor. Nothing moves it but
-// move() and its object's transform (a teleport).
+// Contacts count within skinWidth, and the capsule stops that far short of what it hits along its
+// way, so the next sweep always starts clear; at rest it floats up to skinWidth above the floor.
+// Nothing moves it but move() and its object's transform (a teleport). Dynamic bodies block it only
+// sideways, and bounce off it.
 #include <cstdint>
 #include <optional>
 
@@ -54,9 +55,11 @@ public:
 private:
     friend class BulletWorld;
     friend class PhysicsWorld;
-    // Sweeps and slides: each hit clips what is left of the move against the surface. Reports the
-    // last thing it stood on in `ground`, when asked.
-    Vec3 slide(PhysicsWorld& w, Vec3 from, Vec3 rest, uint8_t& flags,
+    // A move goes up, across, then down (see move()).
+    enum class Pass { Up, Across, Down };
+    // Sweeps and slides: each hit clips what is left of the move against the surface. The down pass
+    // reports in `ground` the last thing it can stand on.
+    Vec3 slide(PhysicsWorld& w, Pass pass, Vec3 from, Vec3 rest, uint8_t& flags,
                std::optional<SweepHit>* ground = nullptr) const;
     Vec3 clip(Vec3 rest, Vec3 normal) const;
     bool walkable(Vec3 normal) const;
@@ -66,7 +69,8 @@ private:
     // Up by stepOffset, across, and back down onto something to stand on; false if that gets no
     // farther than `plain`, the move without it.
     bool stepUp(PhysicsWorld& w, Vec3 from, Vec3 across, float fall, Vec3 plain, Vec3& to, uint8_t& flags) const;
-    bool standsOn(PhysicsWorld& w, const SweepHit& ground, Vec3 across) const;
+    // A hit under the capsule, from its centre then, is the edge of walkable ground.
+    bool onLedge(PhysicsWorld& w, const SweepHit& hit, Vec3 center) const;
 
     Vec3 center_;
     float radius_ = 0.5f;

@@ -135,29 +135,37 @@ Vec3 PhysicsWorld::characterCenter(CharacterCapsule& c) {
 }
 
 std::optional<SweepHit> PhysicsWorld::sweepCharacter(const CharacterCapsule& c, Vec3 from, Vec3 direction,
-                                                     float distance) {
+                                                     float distance, bool bodies) {
     struct Callback : btCollisionWorld::ClosestConvexResultCallback {
-        Callback(const btVector3& a, const btVector3& b, const btCollisionObject* self)
-            : ClosestConvexResultCallback(a, b), self(self), dir(b - a) {}
+        Callback(const btVector3& a, const btVector3& b, const btCollisionObject* self, bool bodies)
+            : ClosestConvexResultCallback(a, b), self(self), dir(b - a), bodies(bodies) {}
+        static bool dynamic(const btCollisionObject* o) { return !o->isStaticOrKinematicObject(); }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return o != self && o->hasContactResponse();
+            return o != self && o->hasContactResponse() && (bodies || !dynamic(o));
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             btVector3 n = normalInWorldSpace
                               ? r.m_hitNormalLocal
                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            if (dynamic(r.m_hitCollisionObject)) {
+                n.setY(0);
+                if (n.length2() < 1e-8f) return m_closestHitFraction;
+                n.normalize();
+            }
             // Moving away from what it touches is free.
             if (n.dot(dir) >= 0) return m_closestHitFraction;
-            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+            r.m_hitNormalLocal = n;
+            return ClosestConvexResultCallback::addSingleResult(r, true);
         }
         const btCollisionObject* self;
         btVector3 dir;
+        bool bodies;
     };
     const PhysicsNode& n = *c.node_;
     btTransform a = poseOf(from, Quat::identity());
     btTransform b = poseOf(from + direction * distance, Quat::identity());
-    Callback cb(a.getOrigin(), b.getOrigin(), n.object.get());
+    Callback cb(a.getOrigin(), b.getOrigin(), n.object.get(), bodies);
     impl_->world.convexSweepTest(static_cast<const btConvexShape*>(n.shape.get()), a, b, cb);
     if (!cb.hasHit()) return std::nullopt;
     return SweepHit{toQb(cb.m_hitPointWorld), toQb(cb.m_hitNormalWorld.normalized()),
@@ -174,7 +182,7 @@ Vec3 PhysicsWorld::characterOverlap(const CharacterCapsule& c, Vec3 center) {
         Callback(const btCollisionObject& probe, const btCollisionObject* self) : ProbeCallback(probe), self(self) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return o != self && o->hasContactResponse();
+            return o != self && o->hasContactResponse() && o->isStaticOrKinematicObject();
         }
         void found(PhysicsNode&, const btManifoldPoint& p, bool probeIsA) override {
             if (-p.getDistance() <= depth) return;

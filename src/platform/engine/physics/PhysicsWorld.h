@@ -90,8 +90,11 @@ private:
     // Its capsule's centre now, following a teleport of its object first.
     Vec3 characterCenter(CharacterCapsule& c);
     // Sweeps its capsule from a centre, ignoring itself and triggers; hits facing away are skipped.
-    std::optional<SweepHit> sweepCharacter(const CharacterCapsule& c, Vec3 from, Vec3 direction, float distance);
-    // How far its capsule at that centre must move to leave what it overlaps (zero if nothing).
+    // With `bodies`, dynamic bodies stop it too, as walls: their normals are made horizontal.
+    std::optional<SweepHit> sweepCharacter(const CharacterCapsule& c, Vec3 from, Vec3 direction, float distance,
+                                           bool bodies);
+    // How far its capsule at that centre must move to leave the static or kinematic collider it
+    // overlaps most (zero if none).
     Vec3 characterOverlap(const CharacterCapsule& c, Vec3 center);
     // Puts its capsule there and its object with it.
     void placeCharacter(CharacterCapsule& c, Vec3 center);

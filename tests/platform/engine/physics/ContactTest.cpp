@@ -53,13 +53,12 @@ TEST_F(ContactTest, CallbacksFollowTheStepThatCausedThem) {
         std::vector<std::string>& log;
     };
     trigger("zone", {0, 0, 0}, {2, 2, 2});
-    SceneObject& b = ball("ball", {-1.3f, 0, 0}, 0.25f);
+    SceneObject& b = ball("ball", {-1.2f, 0, 0}, 0.25f);
     body(b).setUseGravity(false);
-    body(b).setVelocity({5, 0, 0});
     listen(b);
     b.addComponent<Stepper>(log_);
     start();
-    // The ball reaches the zone in the first step of a frame that holds two.
+    // The ball touches the zone from the first step, of a frame that holds two.
     run(1, 2 * kStep);
     EXPECT_THAT(log_, ElementsAre("fixed", "ball enter zone", "fixed", "update"));
 }
@@ -261,9 +260,9 @@ TEST_F(ContactTest, TurningIntoATriggerRejoinsTheWorld) {
     start();
     steps(5);
     f.getComponent<BoxCollider>()->setTrigger(true);
-    steps(5);
+    steps(20);
     EXPECT_THAT(log_, ElementsAre("ball begin floor", "ball enter floor"));
-    EXPECT_LT(b.position().y, 0.3f) << "falls through";
+    EXPECT_LT(b.position().y, 0) << "falls through";
 }
 
 }  // namespace

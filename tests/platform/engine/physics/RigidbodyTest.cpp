@@ -95,8 +95,9 @@ TEST_P(Forces, ChangeVelocityByModeAndAxes) {
     EXPECT_EQ(rb.velocity(), Vec3::zero()) << "nothing happens before the step";
     steps(1);
     expectNear(rb.velocity(), c.velocity, 1e-4f);
+    // A force lasts one step.
     steps(1);
-    expectNear(rb.velocity(), c.velocity, 1e-4f) << "a force lasts one step";
+    expectNear(rb.velocity(), c.velocity, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
