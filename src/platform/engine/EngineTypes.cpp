@@ -8,6 +8,9 @@
 #include "platform/engine/physics/CharacterCapsule.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/SphereCollider.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
@@ -34,6 +37,9 @@ void registerEngineTypes() {
     r.add<Toggle>("Toggle");
     r.add<TextInput>("TextInput");
     r.add<Animation>("Animation");
+    r.add<MeshRenderer>("MeshRenderer");
+    r.add<Camera>("Camera");
+    r.add<Light>("Light");
 }
 
 }  // namespace qb

@@ -1,0 +1,127 @@
+#include "app/window/portable/ShapeMesh.h"
+
+#include <cmath>
+#include <utility>
+
+namespace qb {
+
+namespace {
+
+// Rounder than this buys nothing at phone sizes and costs vertices on software renderers.
+constexpr int kSlices = 24;
+constexpr int kStacks = 12;  // even, so a capsule splits at a ring
+
+void add(ShapeMesh& m, Vec3 p, Vec3 n, float cap = 0) {
+    m.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, cap});
+}
+
+Vec3 at(const ShapeMesh& m, int i, bool normal) {
+    const float* v = normal ? m.vertices[i].normal : m.vertices[i].position;
+    return {v[0], v[1], v[2]};
+}
+
+// A triangle wound the way its vertex normals face, so no shape below has to get its order by hand.
+void tri(ShapeMesh& m, int a, int b, int c) {
+    const Vec3 pa = at(m, a, false);
+    const Vec3 facing = cross(at(m, b, false) - pa, at(m, c, false) - pa);
+    const Vec3 normals = at(m, a, true) + at(m, b, true) + at(m, c, true);
+    if (dot(facing, normals) < 0) std::swap(b, c);
+    for (int i : {a, b, c}) m.indices.push_back(static_cast<uint16_t>(i));
+}
+
+void quad(ShapeMesh& m, int a, int b, int c, int d) {
+    tri(m, a, b, c);
+    tri(m, a, c, d);
+}
+
+void box(ShapeMesh& m) {
+    // Each face: its normal and two axes across it.
+    const Vec3 faces[6][3] = {
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& f : faces) {
+        const Vec3 n = f[0], u = f[1], v = f[2];
+        const int base = static_cast<int>(m.vertices.size());
+        add(m, n - u - v, n);
+        add(m, n - u + v, n);
+        add(m, n + u + v, n);
+        add(m, n + u - v, n);
+        quad(m, base, base + 1, base + 2, base + 3);
+    }
+}
+
+// Rings from the top pole down; a capsule doubles its equator ring, once for each half, and the
+// band between the two copies becomes its straight wall.
+void sphere(ShapeMesh& m, bool capsule) {
+    std::vector<int> ringStart;
+    for (int i = 0; i <= kStacks; ++i) {
+        const float lat = kPi * 0.5f - kPi * static_cast<float>(i) / kStacks;
+        const int copies = capsule && i == kStacks / 2 ? 2 : 1;
+        for (int copy = 0; copy < copies; ++copy) {
+            float cap = 0;
+            if (capsule) cap = i < kStacks / 2 || (i == kStacks / 2 && copy == 0) ? 1.0f : -1.0f;
+            ringStart.push_back(static_cast<int>(m.vertices.size()));
+            for (int j = 0; j <= kSlices; ++j) {
+                const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
+                const Vec3 p{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
+                add(m, p, p, cap);
+            }
+        }
+    }
+    for (size_t r = 0; r + 1 < ringStart.size(); ++r)
+        for (int j = 0; j < kSlices; ++j) {
+            const int a = ringStart[r] + j, b = ringStart[r + 1] + j;
+            // The pole rings are points: only the triangle with an area is kept there.
+            if (r == 0) tri(m, a, b, b + 1);
+            else if (r + 2 == ringStart.size()) tri(m, a, b, a + 1);
+            else quad(m, a, b, b + 1, a + 1);
+        }
+}
+
+void cylinder(ShapeMesh& m) {
+    const int side = static_cast<int>(m.vertices.size());
+    for (int j = 0; j <= kSlices; ++j) {
+        const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
+        const Vec3 n{std::cos(lon), 0, std::sin(lon)};
+        add(m, n + Vec3::up(), n);
+        add(m, n - Vec3::up(), n);
+    }
+    for (int j = 0; j < kSlices; ++j) quad(m, side + 2 * j, side + 2 * j + 1, side + 2 * j + 3, side + 2 * j + 2);
+    for (float y : {1.0f, -1.0f}) {
+        const Vec3 n{0, y, 0};
+        const int centre = static_cast<int>(m.vertices.size());
+        add(m, n, n);
+        for (int j = 0; j <= kSlices; ++j) {
+            const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
+            add(m, {std::cos(lon), y, std::sin(lon)}, n);
+        }
+        for (int j = 0; j < kSlices; ++j) tri(m, centre, centre + 1 + j, centre + 2 + j);
+    }
+}
+
+void plane(ShapeMesh& m) {
+    const Vec3 n = Vec3::up();
+    add(m, {-1, 0, -1}, n);
+    add(m, {-1, 0, 1}, n);
+    add(m, {1, 0, 1}, n);
+    add(m, {1, 0, -1}, n);
+    quad(m, 0, 1, 2, 3);
+}
+
+}  // namespace
+
+ShapeMesh ShapeMesh::build(MeshRenderer::Shape shape) {
+    ShapeMesh m;
+    switch (shape) {
+        case MeshRenderer::Shape::Box: box(m); break;
+        case MeshRenderer::Shape::Sphere: sphere(m, false); break;
+        case MeshRenderer::Shape::Capsule: sphere(m, true); break;
+        case MeshRenderer::Shape::Cylinder: cylinder(m); break;
+        case MeshRenderer::Shape::Plane: plane(m); break;
+    }
+    return m;
+}
+
+}  // namespace qb
