@@ -3,9 +3,11 @@
 
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/window/WindowFront.h"
 
 int main(int argc, char** argv) {
-    auto parsed = qb::parseCommandLine(argc, argv);
+    qb::WindowOptions window;
+    auto parsed = qb::parseCommandLine(argc, argv, &window);
     if (auto* help = std::get_if<qb::CommandLineHelp>(&parsed)) {
         std::cout << help->text;
         return 0;
@@ -15,6 +17,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto& options = std::get<qb::HeadlessOptions>(parsed);
-    if (!options.headless) std::cerr << "quillborn: the window front is not built yet; running headless\n";
+    if (!options.headless) {
+        qb::WindowFront front(options, window);
+        if (auto noDisplay = front.open()) {
+            std::cerr << "quillborn: no display (" << *noDisplay << "); running headless\n";
+            // A run meant to end at its screenshot ends there headless too.
+            if (!window.screenshotPath.empty() && !options.seconds) options.seconds = window.screenshotAt;
+        } else {
+            return front.run(std::cerr);
+        }
+    }
     return qb::runHeadless(options, std::cout, std::cerr);
 }

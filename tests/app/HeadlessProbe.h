@@ -11,6 +11,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TypeInfo.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/services/Ads.h"
 #include "platform/services/Analytics.h"
 
 namespace qb::test {
@@ -30,6 +31,8 @@ public:
         t.op("quitGame", &HeadlessProbe::quitGame);
         t.op("load", &HeadlessProbe::load);
         t.op("fail", &HeadlessProbe::fail);
+        t.op("startAds", &HeadlessProbe::startAds);
+        t.op("showVideo", &HeadlessProbe::showVideo);
     }
 
     void show(const std::string& s) { display->setText(s); }
@@ -58,6 +61,8 @@ public:
     void quitGame() { engine().quit(); }
     void load(const std::string& scene) { engine().scenes().loadScene(scene); }
     void fail() { throw std::runtime_error("the probe failed on purpose"); }
+    void startAds() { engine().ads().initialize(true); }
+    void showVideo(int placement) { engine().ads().showRewardedVideo(placement); }
 
     Text* display = nullptr;
     int total = 0;

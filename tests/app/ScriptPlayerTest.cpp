@@ -27,8 +27,7 @@ const BadLine kBadLines[] = {
     {R"([1, 2])", "expected a JSON object, one command a line"},
     {R"({"at": 1})", "missing \"do\" (the command)"},
     {R"({"at": 1, "do": 5})", "\"do\" must be a string"},
-    {R"({"at": 1, "do": "press", "obj": "pauseButton"})",
-     "unknown command \"press\" (known: call, prefs, axis, place, quit)"},
+    {R"({"at": 1, "do": "fly", "obj": "helicopter"})", "unknown command \"fly\" (known: call, prefs, axis, place,"},
     {R"({"do": "quit"})", "missing \"at\" (seconds) or \"frame\""},
     {R"({"at": 1, "frame": 2, "do": "quit"})", "give \"at\" or \"frame\", not both"},
     {R"({"at": -0.5, "do": "quit"})", "\"at\" must be a number of seconds, 0 or more"},
@@ -57,6 +56,8 @@ const BadLine kBadLines[] = {
     {R"({"at": 1, "do": "axis", "name": "Vertical", "value": 1, "vaule": 2})",
      "unknown key \"vaule\" for \"axis\""},
     {R"({"at": 1, "do": "place", "obj": "wolf"})", "\"place\" needs \"at_obj\""},
+    {R"({"at": 1, "do": "ad"})", "\"ad\" needs \"action\""},
+    {R"({"at": 1, "do": "ad", "action": "watch"})", "\"action\" must be \"close\""},
 };
 
 TEST(ScriptPlayerTest, BadLineNamesItsLineAndProblem) {

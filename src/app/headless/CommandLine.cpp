@@ -2,9 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace qb {
 
@@ -17,9 +19,10 @@ std::filesystem::path defaultDataDir() {
     return {};
 }
 
-std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int argc,
-                                                                             const char* const* argv) {
+std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int argc, const char* const* argv,
+                                                                             WindowOptions* window) {
     HeadlessOptions o;
+    WindowOptions w;
     o.headless = false;
     std::string dataDir, assetsDir, script, seed;
     double seconds = 0;
@@ -47,6 +50,17 @@ std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int
     CLI::Option* seedOpt =
         app.add_option("--seed", seed, "Seed of the game's random numbers")->type_name("N");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play the current level");
+    CLI::Option* recordOpt =
+        app.add_option("--record", w.recordPath, "Window: write what the player does as a headless script")
+            ->type_name("FILE");
+    CLI::Option* shotOpt =
+        app.add_option("--screenshot", w.screenshotPath, "Window: save a PNG of the window, then quit")
+            ->type_name("FILE");
+    CLI::Option* shotAtOpt =
+        app.add_option("--screenshot-at", w.screenshotAt,
+                       "Window: unscaled seconds into the run to take the screenshot (default 0)")
+            ->type_name("S");
+    CLI::Option* fpsOpt = app.add_flag("--fps", w.showFps, "Window: print the frame rate once a second");
 
     try {
         app.parse(argc, argv);
@@ -74,6 +88,15 @@ std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int
         o.scriptPath = script;
     }
     if (auto problem = checkOptions(o)) return *problem;
+    if (o.headless && (recordOpt->count() || shotOpt->count() || shotAtOpt->count() || fpsOpt->count()))
+        return std::string("--record, --screenshot and --fps need the window; drop --headless");
+    if (shotAtOpt->count() && !shotOpt->count()) return std::string("--screenshot-at needs --screenshot FILE");
+    if (!(w.screenshotAt >= 0) || !std::isfinite(w.screenshotAt)) {
+        std::ostringstream got;
+        got << w.screenshotAt;
+        return "--screenshot-at must be zero or a positive number of seconds (got " + got.str() + ")";
+    }
+    if (window) *window = w;
     return o;
 }
 

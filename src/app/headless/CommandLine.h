@@ -2,6 +2,8 @@
 // The quillborn command line:
 //   quillborn --headless [--data-dir DIR] [--assets DIR] [--scene NAME] [--dt S] [--seconds S]
 //             [--script FILE] [--trace FILE] [--ads fill|no-fill|absent] [--seed N] [--autoplay]
+//   quillborn [the same but --headless, --dt and --autoplay] [--record FILE] [--fps]
+//             [--screenshot FILE [--screenshot-at S]]
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -15,9 +17,18 @@ struct CommandLineHelp {
     std::string text;
 };
 
-// The options, the help text, or one line saying what is wrong (without the program name).
-std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int argc,
-                                                                             const char* const* argv);
+// The window front's own options; it takes the others from HeadlessOptions as the headless run does.
+struct WindowOptions {
+    std::filesystem::path recordPath;      // empty: no recording
+    std::filesystem::path screenshotPath;  // empty: no screenshot
+    double screenshotAt = 0;               // unscaled seconds
+    bool showFps = false;
+};
+
+// The options, the help text, or one line saying what is wrong (without the program name). The
+// window front's options go to `window` when given.
+std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int argc, const char* const* argv,
+                                                                             WindowOptions* window = nullptr);
 
 // $XDG_DATA_HOME/quillborn, else $HOME/.local/share/quillborn; empty when neither is set.
 std::filesystem::path defaultDataDir();

@@ -9,6 +9,9 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/kits/enemy/LocationDamage.h"
+#include "platform/services/Ads.h"
 
 namespace qb {
 
@@ -208,6 +211,71 @@ void runPlace(const json& line, const std::string& where, Engine& engine) {
     obj->setPosition(at->position());
 }
 
+// ---- ad: the player acts on the advertising stand-in (closing a rewarded video early)
+
+constexpr std::array kAdFields{Field{"action", Kind::String, true}};
+
+std::string checkAd(const json& line) {
+    if (line["action"].get_ref<const std::string&>() != "close") return "\"action\" must be \"close\"";
+    return "";
+}
+
+void runAd(const json&, const std::string&, Engine& engine) {
+    engine.ads().closeVideo();
+}
+
+// ---- damage: a hit through the enemies' damage component, as a weapon deals it
+
+constexpr std::array kDamageFields{Field{"obj", Kind::String, true}, Field{"amount", Kind::Number, true}};
+
+std::string checkDamage(const json& line) {
+    const std::string& obj = line["obj"].get_ref<const std::string&>();
+    if (obj.empty()) return "\"obj\" must be \"enemies\" or an enemy's name";
+    if (obj == "player") return "\"obj\": \"player\" is not supported: only \"enemies\" or an enemy's name";
+    if (line["amount"].get<double>() < 0) return "\"amount\" must not be negative";
+    return "";
+}
+
+void hit(LocationDamage& target, float amount) {
+    target.ApplyDamage(amount, Vec3(), Vec3(), nullptr, true, false);
+}
+
+void runDamage(const json& line, const std::string& where, Engine& engine) {
+    Scene* scene = engine.scene();
+    if (!scene) return reportError(engine, where, "damage", "no scene is running");
+    const std::string& objName = line["obj"].get_ref<const std::string&>();
+    const float amount = line["amount"].get<float>();
+    if (objName == "enemies") {
+        // Listed first: a death may spawn or activate objects.
+        for (LocationDamage* d : scene->findObjectsOfType<LocationDamage>())
+            if (!d->isDead()) hit(*d, amount);
+        return;
+    }
+    // Spawned enemies share their template's name: the name stands for the first one still alive.
+    std::vector<SceneObject*> named = scene->findAllNamed(objName);
+    if (named.empty()) return reportError(engine, where, "damage", noObject(objName, *scene));
+    LocationDamage* d = nullptr;
+    for (SceneObject* o : named)
+        if (LocationDamage* c = o->getComponent<LocationDamage>(); c && (!d || (d->isDead() && !c->isDead())))
+            d = c;
+    if (!d)
+        return reportError(engine, where, "damage",
+                           inQuotes(objName) + " is not an enemy (no LocationDamage)");
+    hit(*d, amount);
+}
+
+// ---- press: a button pressed as a tap would; refused unless it is active and interactable
+
+constexpr std::array kPressFields{Field{"obj", Kind::String, true}};
+
+void runPress(const json& line, const std::string& where, Engine& engine) {
+    Scene* scene = engine.scene();
+    if (!scene) return reportError(engine, where, "press", "no scene is running");
+    std::string why;
+    if (!pressButton(*scene, line["obj"].get_ref<const std::string&>(), &why))
+        reportError(engine, where, "press", why);
+}
+
 // ---- quit: the run ends after this frame
 
 void runQuit(const json&, const std::string&, Engine& engine) {
@@ -222,6 +290,9 @@ const ScriptCommand kCommands[] = {
     {"prefs", kPrefsFields, checkPrefs, runPrefs},
     {"axis", kAxisFields, nullptr, runAxis},
     {"place", kPlaceFields, nullptr, runPlace},
+    {"damage", kDamageFields, checkDamage, runDamage},
+    {"ad", kAdFields, checkAd, runAd},
+    {"press", kPressFields, nullptr, runPress},
     {"quit", kNoFields, nullptr, runQuit},
 };
 // clang-format on

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/animation/Animation.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/kits/camera/FollowCamera.h"
 #include "platform/services/Analytics.h"
@@ -183,6 +184,43 @@ void LevelManager::describe(TypeInfo<LevelManager>& t) {
     t.op("levelmanaging", &LevelManager::levelmanaging);
     t.op("VehicleCameraControl", &LevelManager::VehicleCameraControl);
     t.op("ArrowPointing", &LevelManager::ArrowPointing);
+
+    t.op("HitOkay", &LevelManager::HitOkay);
+    t.op("onTutorailCross", &LevelManager::onTutorailCross);
+    t.op("StartTestTime", &LevelManager::StartTestTime);
+    t.op("Timing", &LevelManager::Timing);
+    t.op("showMiniObjectiveText", &LevelManager::showMiniObjectiveText);
+    t.op("playMiniObjectiveAnimation", &LevelManager::playMiniObjectiveAnimation);
+    t.op("PlayMiniObjectiveCloseAnimation", &LevelManager::PlayMiniObjectiveCloseAnimation);
+    t.op("TurnAlert", &LevelManager::TurnAlert);
+    t.op("TurnAlertOFF", &LevelManager::TurnAlertOFF);
+    t.op("StationAlert", &LevelManager::StationAlert);
+    t.op("StationAlertOFF", &LevelManager::StationAlertOFF);
+    t.op("warning", &LevelManager::warning);
+
+    t.op("enemyDeadCountCheck", &LevelManager::enemyDeadCountCheck);
+    t.op("levelComplete", &LevelManager::levelComplete);
+    t.op("forlevelcomplete", &LevelManager::forlevelcomplete);
+    t.op("levelFail", &LevelManager::levelFail);
+    t.op("fail", &LevelManager::fail);
+    t.op("levelFail2", &LevelManager::levelFail2);
+    t.op("fail2", &LevelManager::fail2);
+    t.op("checkforFailOrReward", &LevelManager::checkforFailOrReward);
+    t.op("forFailOrReward", &LevelManager::forFailOrReward);
+    t.op("OnNothanks", &LevelManager::OnNothanks);
+    t.op("playerrespwan", &LevelManager::playerrespwan);
+    t.op("playBlastShot", &LevelManager::playBlastShot);
+
+    t.op("onPause", &LevelManager::onPause);
+    t.op("OnResume", &LevelManager::OnResume);
+    t.op("onRestart", &LevelManager::onRestart);
+    t.op("OnMainMenu", &LevelManager::OnMainMenu);
+    t.op("OnNext", &LevelManager::OnNext);
+    t.op("OnEnjoyingYes", &LevelManager::OnEnjoyingYes);
+    t.op("OnRateUs", &LevelManager::OnRateUs);
+    t.op("OnRateUsNoThanks", &LevelManager::OnRateUsNoThanks);
+    t.op("OnEnjoyingRateUsNoThanks", &LevelManager::OnEnjoyingRateUsNoThanks);
+    t.op("OnFeedbackRateUsNoThanks", &LevelManager::OnFeedbackRateUsNoThanks);
 }
 
 void LevelManager::Awake() {
@@ -196,6 +234,7 @@ void LevelManager::Start() {
     soundcontroller = s.findObjectOfType<SoundController>();
     fade = s.findObjectOfType<FadeInOut>();
     cashManager = s.findObjectOfType<CashManager>();
+    miniObjAnimation_ = miniObj->getComponent<Animation>();
     currentlevel = engine().prefs().getInt("LevelToLoad", 0);
     levelmanaging(currentlevel);
     // The 1 is appended after the index, not added to it.
@@ -212,6 +251,7 @@ std::optional<LevelManager::LevelGroup> LevelManager::levelGroup(int levelNo) co
     for (ObjectField portal : row.portals)
         if (portal) g.portals[static_cast<size_t>(g.portalCount++)] = this->*portal;
     g.completeObject = this->*row.completeObject;
+    g.waveSize = row.waveSize;
     return g;
 }
 

@@ -3,14 +3,17 @@
 // hub that the other gameplay components find by type and call.
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/kits/enemy/EnemyDeathListener.h"
 
 namespace qb {
 
+class Animation;
 class CashManager;
 class FadeInOut;
 class FollowCamera;
@@ -20,7 +23,8 @@ class Text;
 class UiManager;
 struct SceneTemplate;
 
-class LevelManager : public Component {
+// Listens to the enemies' deaths: the blast cue and the tally of every dying enemy.
+class LevelManager : public Component, public EnemyDeathListener {
   public:
     static constexpr int kLevelCount = 10;
     static constexpr int kMaxPortals = 3;
@@ -32,6 +36,7 @@ class LevelManager : public Component {
         std::array<SceneObject*, kMaxPortals> portals{};  // portal openings in number order
         int portalCount = 0;
         SceneObject* completeObject = nullptr;
+        int waveSize = 0;  // enemies per portal opening
     };
 
     static void describe(TypeInfo<LevelManager>& t);
@@ -48,6 +53,50 @@ class LevelManager : public Component {
 
     // The field group of a level index, or nothing outside 0 to 9.
     std::optional<LevelGroup> levelGroup(int levelNo) const;
+
+    // Mission clock and guidance.
+    void HitOkay();
+    void onTutorailCross();
+    void StartTestTime();
+    Sequence Timing();
+    Sequence showMiniObjectiveText(int no);
+    void playMiniObjectiveAnimation();
+    void PlayMiniObjectiveCloseAnimation();
+    void TurnAlert();
+    void TurnAlertOFF();
+    void StationAlert();
+    void StationAlertOFF();
+    void warning();
+
+    // Enemy tally and level outcome.
+    void enemyDeadCountCheck();
+    void levelComplete();
+    Sequence forlevelcomplete();
+    void levelFail();
+    Sequence fail();
+    void levelFail2();
+    Sequence fail2();
+    void checkforFailOrReward();
+    void forFailOrReward();
+    void OnNothanks();
+    void playerrespwan();
+    void playBlastShot();
+
+    // Pause, scene commands and the rating prompt.
+    void onPause();
+    void OnResume();
+    void onRestart();
+    void OnMainMenu();
+    void OnNext();
+    void OnEnjoyingYes();
+    void OnRateUs();
+    void OnRateUsNoThanks();
+    void OnEnjoyingRateUsNoThanks();
+    void OnFeedbackRateUsNoThanks();
+
+    // EnemyDeathListener
+    void OnEnemyBlast(SceneObject& enemy) override;
+    void OnEnemyDead(SceneObject& enemy) override;
 
     UiManager* uimanager = nullptr;
     FollowCamera* vehicelCam = nullptr;
@@ -151,6 +200,14 @@ class LevelManager : public Component {
     float fuelAmount = 0;
     SceneObject* miniObj = nullptr;
     Text* miniObjText = nullptr;
+
+  private:
+    // "Kill 1/2 Enemies." from the current wave's count.
+    std::string killCountText() const;
+    Animation* miniObjAnimation_ = nullptr;  // found at scene start
+    // Whether the pause stopped a running clock, so that resuming never restarts a clock that the
+    // level's outcome had already stopped.
+    bool clockStoppedByPause_ = false;
 };
 
 }  // namespace qb

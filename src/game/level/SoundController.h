@@ -16,6 +16,24 @@ class SoundController : public Component {
   public:
     static void describe(TypeInfo<SoundController>& t);
 
+    void Awake() override;
+
+    // Mute or unmute the background music, then every sound source active in the scene.
+    void StopSound();
+    void ResumeSound();
+    // Mute or unmute the sources that the last StopSound or ResumeSound found.
+    void stopVehicleSounds();
+    void ResumeVehicleSounds();
+    // The completion music replaces what the cue player plays, looping; the other cues play once
+    // over it. The completion music and the failure jingle unmute the cue player first.
+    void LevelCompleteSound();
+    void LevelFailSound();
+    void Milestone();
+    void onBlast();
+    void TrainHornSound();
+    void GyroDoorOpenCloseSound();
+    void PlayTranformationSound();
+
     LevelManager* levelmanager = nullptr;
     std::vector<AudioSource*> temp;  // the sources found by the last mute or unmute of the scene
     AudioSource* bgSound = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
 #include "platform/services/Ads.h"
+#include "platform/services/Os.h"
 
 namespace qb {
 
@@ -55,6 +56,7 @@ public:
     Prefs& prefs() { return *prefs_; }
     Analytics& analytics() { return *analytics_; }
     Ads& ads() { return *ads_; }
+    Os& os() { return os_; }
     SoundBank& sounds() { return *sounds_; }
     AudioMixer& audio() { return *audio_; }
     SceneManager& scenes() { return scenes_; }
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Ads> ads_;
+    Os os_{trace_, log_};
     std::unique_ptr<SoundBank> sounds_;
     std::unique_ptr<AudioMixer> audio_;
     SceneLoader loader_;

@@ -37,6 +37,12 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     return o;
 }
 
+SceneObject& Scene::newObject(std::string name, SceneObject* parent) {
+    SceneObject& o = createObject(std::move(name), parent);
+    if (activated_) o.refreshHierarchy(parent ? parent->activeInHierarchy() : true);
+    return o;
+}
+
 SceneObject* Scene::find(std::string_view nameOrPath) const {
     size_t slash = nameOrPath.find('/');
     std::string_view first = nameOrPath.substr(0, slash);

@@ -35,7 +35,12 @@ public:
     PhysicsWorld& physics();
     PhysicsWorld* existingPhysics() const { return physics_.get(); }
 
+    // A bare object for loaders and scene set-up: it stays inactive until activate() or spawn()
+    // settles it, so its components wake only once all their fields are in.
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // An object made by game code in a running scene: active at once; components added to it
+    // wake as they are added.
+    SceneObject& newObject(std::string name, SceneObject* parent = nullptr);
     const std::vector<SceneObject*>& roots() const { return roots_; }
     // A path of names from the root ("Canvas/pausePannel"), else the one object of that name.
     // Returns nullptr when absent or when a bare name is not unique.

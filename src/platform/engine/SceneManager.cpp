@@ -57,6 +57,11 @@ void SceneManager::loadNow(std::string_view name) {
     start(build(loader_.read(name)), "immediate");
 }
 
+void SceneManager::loadNow(const SceneDoc& doc) {
+    engine_.trace().event("scene").str("name", doc.name).str("phase", "load").str("mode", "immediate");
+    start(build(doc), "immediate");
+}
+
 void SceneManager::loadScene(std::string_view name) {
     loader_.sceneFile(name);
     engine_.trace().event("scene").str("name", name).str("phase", "load").str("mode", "immediate");

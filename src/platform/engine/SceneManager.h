@@ -47,6 +47,8 @@ public:
 
     // Builds and starts the scene at once (start-up and tests). Throws SceneError.
     void loadNow(std::string_view name);
+    // The same from a scene read beforehand, perhaps edited (benchmarks and tests sizing a level).
+    void loadNow(const SceneDoc& doc);
     // Replaces the scene at the end of this frame; a bad file throws SceneError from that frame.
     void loadScene(std::string_view name);
     std::shared_ptr<AsyncSceneLoad> loadSceneAsync(std::string_view name);

@@ -69,6 +69,18 @@ TEST_F(SpawnDestroyTest, ASpawnUnderAnInactiveParentWaitsForItsActivation) {
     EXPECT_EQ(journal(), (Journal{"Drone.Awake", "Drone.OnEnable", "Rotor.Awake", "Rotor.OnEnable"}));
 }
 
+TEST_F(SpawnDestroyTest, AnObjectMadeInCodeInARunningSceneIsLiveAndItsComponentsWakeAsAdded) {
+    SceneObject& hangar = object("Hangar");
+    start();
+    SceneObject& o = scene().newObject("Beacon", &hangar);
+    EXPECT_TRUE(o.activeInHierarchy());
+    o.addComponent<Probe>();
+    EXPECT_EQ(journal(), (Journal{"Beacon.Awake", "Beacon.OnEnable"}));
+    hangar.setActive(false);
+    SceneObject& hidden = scene().newObject("Hidden", &hangar);
+    EXPECT_FALSE(hidden.activeInHierarchy());
+}
+
 TEST_F(SpawnDestroyTest, DestroyDuringUpdateTakesEffectAtTheEndOfTheFrame) {
     Probe& victim = probe("V");
     victim.object().addComponent<Probe>("V2");

@@ -15,16 +15,23 @@ void add(ShapeMesh& m, Vec3 p, Vec3 n, float cap = 0) {
     m.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, cap});
 }
 
-Vec3 at(const ShapeMesh& m, int i, bool normal) {
-    const float* v = normal ? m.vertices[i].normal : m.vertices[i].position;
-    return {v[0], v[1], v[2]};
+// Where a vertex lies in a stretched shape: a capsule's halves pulled apart, so its straight wall,
+// flat in the unit mesh, has a side to face.
+Vec3 placed(const ShapeMesh& m, int i) {
+    const ShapeVertex& v = m.vertices[i];
+    return {v.position[0], v.position[1] + v.cap, v.position[2]};
+}
+
+Vec3 normal(const ShapeMesh& m, int i) {
+    const float* n = m.vertices[i].normal;
+    return {n[0], n[1], n[2]};
 }
 
 // A triangle wound the way its vertex normals face, so no shape below has to get its order by hand.
 void tri(ShapeMesh& m, int a, int b, int c) {
-    const Vec3 pa = at(m, a, false);
-    const Vec3 facing = cross(at(m, b, false) - pa, at(m, c, false) - pa);
-    const Vec3 normals = at(m, a, true) + at(m, b, true) + at(m, c, true);
+    const Vec3 pa = placed(m, a);
+    const Vec3 facing = cross(placed(m, b) - pa, placed(m, c) - pa);
+    const Vec3 normals = normal(m, a) + normal(m, b) + normal(m, c);
     if (dot(facing, normals) < 0) std::swap(b, c);
     for (int i : {a, b, c}) m.indices.push_back(static_cast<uint16_t>(i));
 }
@@ -74,9 +81,12 @@ void sphere(ShapeMesh& m, bool capsule) {
         for (int j = 0; j < kSlices; ++j) {
             const int a = ringStart[r] + j, b = ringStart[r + 1] + j;
             // The pole rings are points: only the triangle with an area is kept there.
-            if (r == 0) tri(m, a, b, b + 1);
-            else if (r + 2 == ringStart.size()) tri(m, a, b, a + 1);
-            else quad(m, a, b, b + 1, a + 1);
+            if (r == 0)
+                tri(m, a, b, b + 1);
+            else if (r + 2 == ringStart.size())
+                tri(m, a, b, a + 1);
+            else
+                quad(m, a, b, b + 1, a + 1);
         }
 }
 
@@ -88,7 +98,8 @@ void cylinder(ShapeMesh& m) {
         add(m, n + Vec3::up(), n);
         add(m, n - Vec3::up(), n);
     }
-    for (int j = 0; j < kSlices; ++j) quad(m, side + 2 * j, side + 2 * j + 1, side + 2 * j + 3, side + 2 * j + 2);
+    for (int j = 0; j < kSlices; ++j)
+        quad(m, side + 2 * j, side + 2 * j + 1, side + 2 * j + 3, side + 2 * j + 2);
     for (float y : {1.0f, -1.0f}) {
         const Vec3 n{0, y, 0};
         const int centre = static_cast<int>(m.vertices.size());
@@ -115,11 +126,21 @@ void plane(ShapeMesh& m) {
 ShapeMesh ShapeMesh::build(MeshRenderer::Shape shape) {
     ShapeMesh m;
     switch (shape) {
-        case MeshRenderer::Shape::Box: box(m); break;
-        case MeshRenderer::Shape::Sphere: sphere(m, false); break;
-        case MeshRenderer::Shape::Capsule: sphere(m, true); break;
-        case MeshRenderer::Shape::Cylinder: cylinder(m); break;
-        case MeshRenderer::Shape::Plane: plane(m); break;
+        case MeshRenderer::Shape::Box:
+            box(m);
+            break;
+        case MeshRenderer::Shape::Sphere:
+            sphere(m, false);
+            break;
+        case MeshRenderer::Shape::Capsule:
+            sphere(m, true);
+            break;
+        case MeshRenderer::Shape::Cylinder:
+            cylinder(m);
+            break;
+        case MeshRenderer::Shape::Plane:
+            plane(m);
+            break;
     }
     return m;
 }

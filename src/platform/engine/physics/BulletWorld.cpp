@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstdio>
 
 #include "platform/engine/physics/CharacterCapsule.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
 
 namespace qb {
-
+int gExp = 0;
 namespace {
 
 // A manifold point this close counts as touching; farther ones are Bullet's look-ahead.
@@ -92,7 +94,19 @@ BulletWorld::BulletWorld() {
     // each step would cost more than the rest of the step.
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    // New pairs are looked for once per step, tree against tree, not on every move of a character
+    // capsule: each move would otherwise search both trees again.
+    broadphase.m_deferedcollide = true;
     probe.setCollisionShape(&probeSphere);
+    if (const char* e = getenv("QB_EXP")) {
+        int x = atoi(e);
+        if (x & 1) broadphase.m_deferedcollide = true;
+        if (x & 2) broadphase.m_prediction = 0.5f;
+        if (x & 4) world.getSolverInfo().m_numIterations = 6;
+        if (x & 8) world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+        if (x & 16) world.getSolverInfo().m_solverMode &= ~SOLVER_USE_WARMSTARTING;
+        if (x & 32) gExp = 1;
+    }
 }
 
 BulletWorld::~BulletWorld() {
@@ -105,7 +119,9 @@ PhysicsNode* BulletWorld::nodeOf(const btCollisionObject* o, int index) {
     if (o->getUserIndex() == kNodeTag) return static_cast<PhysicsNode*>(o->getUserPointer());
     if (o->getUserIndex() != kBodyTag) return nullptr;
     auto* b = static_cast<PhysicsBody*>(o->getUserPointer());
-    return index >= 0 && index < static_cast<int>(b->shapes.size()) ? b->shapes[index] : nullptr;
+    if (index >= 0 && index < static_cast<int>(b->shapes.size())) return b->shapes[index];
+    // A body of one shape has no compound, and Bullet reports no index for it.
+    return b->shapes.size() == 1 ? b->shapes[0] : nullptr;
 }
 
 bool BulletWorld::accepts(const PhysicsNode& n, uint32_t layerMask, bool hitTriggers) {
@@ -353,15 +369,22 @@ void BulletWorld::rebuild(PhysicsBody& b) {
             n->shape = makeShape(n->dims);
         }
         n->local = &co == &o ? poseOf(n->dims.center, Quat::identity()) : objectInv * shapePose(co, n->dims);
-        compound.addChildShape(n->local, n->shape.get());
+        if (b.shapes.size() > 1) compound.addChildShape(n->local, n->shape.get());
         volume += n->dims.volume();
         float t = std::max(thinnest(n->dims), kMinExtent);
         b.thinnest = b.thinnest == 0 ? t : std::min(b.thinnest, t);
     }
+    btCollisionShape* shape = b.compound.get();
     if (b.shapes.empty()) {
         // Nothing to collide with; it still falls and turns, as a unit ball would.
         b.principal.setIdentity();
         b.unitInertia = btVector3(0.4f, 0.4f, 0.4f);
+    } else if (b.shapes.size() == 1) {
+        // One shape is the body's shape itself, in its own frame (whose axes are its principal
+        // ones): Bullet's compound algorithms cost several times a plain shape's.
+        shape = b.shapes[0]->shape.get();
+        b.principal = b.shapes[0]->local;
+        shape->calculateLocalInertia(1, b.unitInertia);
     } else {
         massesScratch_.clear();
         for (PhysicsNode* n : b.shapes)
@@ -371,6 +394,12 @@ void BulletWorld::rebuild(PhysicsBody& b) {
         for (size_t i = 0; i < b.shapes.size(); ++i)
             compound.updateChildTransform(static_cast<int>(i), inv * b.shapes[i]->local, false);
         compound.recalculateLocalAabb();
+    }
+    if (b.body->getCollisionShape() != shape) {
+        b.body->setCollisionShape(shape);
+        // Collision algorithms are chosen per pair by shape type.
+        if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
     }
     applyMass(b);
     teleport(b);
@@ -409,6 +438,7 @@ void BulletWorld::applyFlags(PhysicsBody& b) {
     body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(gravity ? toBt(PhysicsWorld::gravity()) : btVector3(0, 0, 0));
     body.setAngularFactor(rb.freezeRotation_ ? 0 : 1);
+    if (gExp && rb.freezeRotation_) body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (rb.freezeRotation_) body.setAngularVelocity(btVector3(0, 0, 0));
     body.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.setDeactivationTime(0);
@@ -539,6 +569,12 @@ void BulletWorld::step(float dt) {
     world.stepSimulation(dt, 0, dt);
     for (auto& b : bodies_) writeBack(*b);
     gatherContacts();
+    static int k = 0;
+    if (getenv("QB_INFO") && ++k % 500 == 0) {
+        int m = dispatcher.getNumManifolds(), pts = 0, touching = 0;
+        for (int i = 0; i < m; ++i) { auto* mf = dispatcher.getManifoldByIndexInternal(i); pts += mf->getNumContacts(); touching += mf->getNumContacts() > 0; }
+        fprintf(stderr, "step %d manifolds %d with points %d points %d pairs %d\n", k, m, touching, pts, broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+    }
 }
 
 }  // namespace qb

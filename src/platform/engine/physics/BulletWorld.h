@@ -98,6 +98,10 @@ public:
     // Stands in for query shapes (overlap spheres, a character's capsule somewhere else); not in the world.
     btSphereShape probeSphere{1};
     btCollisionObject probe;
+    // Collision objects a query found in the broadphase, and the stack of its tree walk; reused so
+    // queries allocate nothing.
+    std::vector<btCollisionObject*> nearby;
+    btNodeStack nearbyStack;
 
 private:
     // Leaves out pairs within one body or one object, besides what the groups leave out.

@@ -71,15 +71,24 @@ uint8_t CharacterCapsule::move(Vec3 d) {
     if (!node_) return kNone;
     PhysicsWorld& w = scene().physics();
     Vec3 pos = w.characterCenter(*this);
+    // On the ground and not jumping: follow the ground down slopes and steps, up to stepOffset.
+    float snap = isGrounded() && d.y <= 0 ? stepOffset : 0;
+    // Every pass of the move stays this close to where it starts: what is farther cannot be met.
+    const float reach = d.length() + stepOffset + snap + 2 * std::max(skinWidth, kMinSkin) + kMinSkin;
+    if (!w.gatherAroundCharacter(*this, pos, reach)) {
+        // Free air: nothing to sweep against.
+        w.placeCharacter(*this, pos + d);
+        flags_ = kNone;
+        return flags_;
+    }
     // Teleported into something, or something static or kinematic moved into it: out first, or the
     // sweeps would start inside. Dynamic bodies are pushed out by the simulation instead.
     for (int i = 0; i < kMaxPushOuts; ++i) {
         Vec3 out = w.characterOverlap(*this, pos);
         if (out.sqrLength() == 0) break;
         pos += out + out.normalized() * kMinSkin;
+        w.gatherAroundCharacter(*this, pos, reach);
     }
-    // On the ground and not jumping: follow the ground down slopes and steps, up to stepOffset.
-    float snap = isGrounded() && d.y <= 0 ? stepOffset : 0;
     float fall = std::max(0.0f, -d.y);
     uint8_t flags = kNone;
     // The move in three passes, up, across and down, so the ground is felt whatever the horizontal
@@ -186,6 +195,7 @@ Vec3 CharacterCapsule::descend(PhysicsWorld& w, Vec3 pos, float fall, float snap
 
 bool CharacterCapsule::stepUp(PhysicsWorld& w, Vec3 from, Vec3 across, float fall, Vec3 plain, Vec3& to,
                               uint8_t& flags) const {
+    if (stepOffset < kMinMove) return false;
     const float skin = std::max(skinWidth, kMinSkin);
     float rise = stepOffset;
     if (auto ceiling = w.sweepCharacter(*this, from, Vec3::up(), rise + skin, false))

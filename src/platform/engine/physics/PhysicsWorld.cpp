@@ -1,10 +1,12 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/physics/BulletWorld.h"
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "platform/engine/physics/CharacterCapsule.h"
 
 namespace qb {
@@ -27,6 +29,142 @@ struct ProbeCallback : btCollisionWorld::ContactResultCallback {
     }
     const btCollisionObject* probe;
 };
+
+// The radius of a shape that is a sphere (a sphere, or a capsule with no cylinder), else 0.
+btScalar sphereRadius(const btCollisionShape* s) {
+    switch (s->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape*>(s)->getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* c = static_cast<const btCapsuleShape*>(s);
+            return c->getHalfHeight() == 0 ? c->getRadius() : 0;
+        }
+        default: return 0;
+    }
+}
+
+// An upright capsule (a sphere has no cylinder) against a box that is not turned: the box grown by
+// the cylinder's half height along y meets the capsule where it comes within the radius of the
+// capsule's centre, so both queries reduce to a point and that grown box.
+struct UprightCapsule {
+    btScalar radius = 0;
+    btScalar halfHeight = 0;
+};
+
+bool uprightCapsule(const btCollisionShape* s, UprightCapsule& out) {
+    if (s->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        out = {static_cast<const btSphereShape*>(s)->getRadius(), 0};
+        return true;
+    }
+    if (s->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    auto* c = static_cast<const btCapsuleShape*>(s);
+    if (c->getUpAxis() != 1) return false;
+    out = {c->getRadius(), c->getHalfHeight()};
+    return true;
+}
+
+// The half extents of an unturned box object, grown by the capsule's half height along y.
+bool grownBox(const btCollisionObject* o, const UprightCapsule& cap, btVector3& half) {
+    if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btMatrix3x3& basis = o->getWorldTransform().getBasis();
+    if (!(basis == btMatrix3x3::getIdentity())) return false;
+    half = static_cast<const btBoxShape*>(o->getCollisionShape())->getHalfExtentsWithMargin();
+    half.setY(half.y() + cap.halfHeight);
+    return true;
+}
+
+btVector3 clampTo(const btVector3& q, const btVector3& half) {
+    return {btClamped(q.x(), -half.x(), half.x()), btClamped(q.y(), -half.y(), half.y()),
+            btClamped(q.z(), -half.z(), half.z())};
+}
+
+// The capsule swept from `from` to `to` against the box, reported as Bullet's sweep would. The
+// distance from a point moving on a line to a box is convex in time, so Newton's method from the
+// start reaches the first touch from below without passing it.
+void sweepCapsuleBox(const btVector3& from, const btVector3& to, const UprightCapsule& cap, const btCollisionObject* o,
+                     const btVector3& half, btCollisionWorld::ConvexResultCallback& cb) {
+    constexpr int kIterations = 16;
+    constexpr btScalar kTouch = 1e-4f;
+    const btVector3& at = o->getWorldTransform().getOrigin();
+    const btVector3 m = to - from;
+    btScalar t = 0;
+    btVector3 q, gap;
+    for (int i = 0;; ++i) {
+        q = from + m * t - at;
+        gap = q - clampTo(q, half);
+        btScalar dist = gap.length();
+        btScalar slope = dist > SIMD_EPSILON ? gap.dot(m) / dist : -1;
+        // Touching or inside: a hit only for a mover heading in.
+        if (dist - cap.radius <= kTouch) {
+            if (dist <= SIMD_EPSILON || slope >= 0) return;
+            break;
+        }
+        if (slope >= 0 || i == kIterations) return;
+        t += (dist - cap.radius) / -slope;
+        if (t > 1 || t >= cb.m_closestHitFraction) return;
+    }
+    btVector3 n = gap.normalized();
+    // The point on the box itself, not on its grown form.
+    btVector3 p = clampTo(q, half);
+    p.setY(btClamped(p.y(), -(half.y() - cap.halfHeight), half.y() - cap.halfHeight));
+    btCollisionWorld::LocalConvexResult r(o, nullptr, n, at + p, t);
+    cb.addSingleResult(r, true);
+}
+
+// How deep the capsule at `center` is in the box, and which way is out of it; 0 when apart.
+btScalar capsuleBoxDepth(const btVector3& center, const UprightCapsule& cap, const btCollisionObject* o,
+                         const btVector3& half, btVector3& out) {
+    btVector3 q = center - o->getWorldTransform().getOrigin();
+    btVector3 gap = q - clampTo(q, half);
+    btScalar dist = gap.length();
+    if (dist > SIMD_EPSILON) {
+        out = gap / dist;
+        return cap.radius - dist;
+    }
+    // The centre inside the grown box: out through its nearest face.
+    int axis = 0;
+    btScalar least = BT_LARGE_FLOAT;
+    for (int i = 0; i < 3; ++i) {
+        btScalar in = half[i] - btFabs(q[i]);
+        if (in < least) {
+            least = in;
+            axis = i;
+        }
+    }
+    out.setValue(0, 0, 0);
+    out[axis] = q[axis] < 0 ? -1 : 1;
+    return least + cap.radius;
+}
+
+// Whether a gathered object's broadphase bounds meet the box, as Bullet's own queries would ask.
+bool meets(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    return TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax);
+}
+
+// A sphere swept from `from` to `to` against a sphere object, in closed form, reported as Bullet's
+// sweep would: the fraction of the way, the normal on the object facing the mover, the point on it.
+void sweepSpheres(const btVector3& from, const btVector3& to, btScalar radius, const btCollisionObject* o,
+                  btScalar otherRadius, btCollisionWorld::ConvexResultCallback& cb) {
+    const btVector3& at = o->getWorldTransform().getOrigin();
+    btVector3 m = to - from, s = from - at;
+    btScalar sum = radius + otherRadius;
+    btScalar a = m.length2(), b = s.dot(m), c = s.length2() - sum * sum;
+    // Only a mover heading into the other sphere can hit it.
+    if (b >= 0 || a <= 0) return;
+    btScalar t = 0;
+    if (c > 0) {
+        btScalar disc = b * b - a * c;
+        if (disc < 0) return;
+        t = (-b - std::sqrt(disc)) / a;
+        if (t > 1) return;
+    }
+    if (t >= cb.m_closestHitFraction) return;
+    btVector3 n = s + m * t;
+    if (n.length2() < SIMD_EPSILON) return;
+    n.normalize();
+    btCollisionWorld::LocalConvexResult r(o, nullptr, n, at + n * otherRadius, t);
+    cb.addSingleResult(r, true);
+}
 
 }  // namespace
 
@@ -75,6 +213,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     };
     btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     Callback cb(from, to, layerMask, hitTriggers);
+    if (getenv("QB_GJK")) cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     w.world.rayTest(from, to, cb);
     if (!cb.hit) return std::nullopt;
     return RaycastHit{cb.hit->party.object, toQb(cb.m_hitPointWorld), toQb(cb.m_hitNormalWorld.normalized()),
@@ -134,6 +273,32 @@ Vec3 PhysicsWorld::characterCenter(CharacterCapsule& c) {
     return toQb(n.object->getWorldTransform().getOrigin());
 }
 
+bool PhysicsWorld::gatherAroundCharacter(const CharacterCapsule& c, Vec3 center, float reach) {
+    // The broadphase's own aabbTest, walking both its trees, on a stack kept from move to move:
+    // Bullet's would allocate one per query.
+    struct Collect : btDbvt::ICollide {
+        Collect(std::vector<btCollisionObject*>& out, const btCollisionObject* self) : out(out), self(self) {}
+        void Process(const btDbvtNode* leaf) override {
+            auto* o = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+            // Triggers neither stop nor push a character capsule.
+            if (o != self && o->hasContactResponse()) out.push_back(o);
+        }
+        std::vector<btCollisionObject*>& out;
+        const btCollisionObject* self;
+    };
+    BulletWorld& w = *impl_;
+    const PhysicsNode& n = *c.node_;
+    btVector3 lo, hi;
+    n.shape->getAabb(poseOf(center, Quat::identity()), lo, hi);
+    btVector3 margin(reach, reach, reach);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo - margin, hi + margin);
+    w.nearby.clear();
+    Collect collect(w.nearby, n.object.get());
+    for (const btDbvt& tree : w.broadphase.m_sets)
+        tree.collideTVNoStackAlloc(tree.m_root, bounds, w.nearbyStack, collect);
+    return !w.nearby.empty();
+}
+
 std::optional<SweepHit> PhysicsWorld::sweepCharacter(const CharacterCapsule& c, Vec3 from, Vec3 direction,
                                                      float distance, bool bodies) {
     struct Callback : btCollisionWorld::ClosestConvexResultCallback {
@@ -162,11 +327,34 @@ std::optional<SweepHit> PhysicsWorld::sweepCharacter(const CharacterCapsule& c, 
         btVector3 dir;
         bool bodies;
     };
+    BulletWorld& w = *impl_;
     const PhysicsNode& n = *c.node_;
+    auto* shape = static_cast<const btConvexShape*>(n.shape.get());
     btTransform a = poseOf(from, Quat::identity());
     btTransform b = poseOf(from + direction * distance, Quat::identity());
     Callback cb(a.getOrigin(), b.getOrigin(), n.object.get(), bodies);
-    impl_->world.convexSweepTest(static_cast<const btConvexShape*>(n.shape.get()), a, b, cb);
+    // Bullet's convexSweepTest, candidate by candidate, except that a sphere meeting a sphere (drones
+    // in a swarm) is solved in closed form instead of by Bullet's iterated GJK.
+    // The sweep's bounds: the capsule's at both ends (it never turns), without Bullet's temporal bounds,
+    // which ask the shape for its bounds three times.
+    btVector3 lo, hi;
+    shape->getAabb(a, lo, hi);
+    btVector3 move = b.getOrigin() - a.getOrigin();
+    lo.setMin(lo + move);
+    hi.setMax(hi + move);
+    const btScalar radius = sphereRadius(shape);
+    UprightCapsule cap;
+    const bool upright = uprightCapsule(shape, cap);
+    const btScalar allowed = w.world.getDispatchInfo().m_allowedCcdPenetration;
+    for (btCollisionObject* o : w.nearby) {
+        if (!meets(o, lo, hi) || !cb.needsCollision(o->getBroadphaseHandle())) continue;
+        btScalar other = radius > 0 ? sphereRadius(o->getCollisionShape()) : 0;
+        btVector3 half;
+        if (other > 0) sweepSpheres(a.getOrigin(), b.getOrigin(), radius, o, other, cb);
+        else if (upright && grownBox(o, cap, half)) sweepCapsuleBox(a.getOrigin(), b.getOrigin(), cap, o, half, cb);
+        else btCollisionWorld::objectQuerySingle(shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb,
+                                                 allowed);
+    }
     if (!cb.hasHit()) return std::nullopt;
     return SweepHit{toQb(cb.m_hitPointWorld), toQb(cb.m_hitNormalWorld.normalized()),
                     cb.m_closestHitFraction * distance};
@@ -189,12 +377,40 @@ Vec3 PhysicsWorld::characterOverlap(const CharacterCapsule& c, Vec3 center) {
             depth = -p.getDistance();
             push = (probeIsA ? p.m_normalWorldOnB : -p.m_normalWorldOnB) * depth;
         }
+        void deeper(btScalar d, const btVector3& out) {
+            if (d <= depth) return;
+            depth = d;
+            push = out * d;
+        }
         const btCollisionObject* self;
         btScalar depth = 0;
         btVector3 push{0, 0, 0};
     };
     Callback cb(w.probe, n.object.get());
-    w.world.contactTest(&w.probe, cb);
+    // Bullet's contactTest, candidate by candidate; sphere against sphere in closed form.
+    btVector3 lo, hi;
+    n.shape->getAabb(w.probe.getWorldTransform(), lo, hi);
+    const btVector3& at = w.probe.getWorldTransform().getOrigin();
+    const btScalar radius = sphereRadius(n.shape.get());
+    UprightCapsule cap;
+    const bool upright = uprightCapsule(n.shape.get(), cap);
+    for (btCollisionObject* o : w.nearby) {
+        if (!meets(o, lo, hi) || !cb.needsCollision(o->getBroadphaseHandle())) continue;
+        btScalar other = radius > 0 ? sphereRadius(o->getCollisionShape()) : 0;
+        btVector3 half, out;
+        if (other <= 0 && upright && grownBox(o, cap, half)) {
+            cb.deeper(capsuleBoxDepth(at, cap, o, half, out), out);
+            continue;
+        }
+        if (other <= 0) {
+            w.world.contactPairTest(&w.probe, o, cb);
+            continue;
+        }
+        btVector3 away = at - o->getWorldTransform().getOrigin();
+        btScalar apart = away.length();
+        if (apart >= radius + other) continue;
+        cb.deeper(radius + other - apart, apart > SIMD_EPSILON ? away / apart : btVector3(0, 1, 0));
+    }
     return toQb(cb.push);
 }
 

@@ -89,10 +89,14 @@ private:
     const ColliderShape& characterShape(const CharacterCapsule& c) const;
     // Its capsule's centre now, following a teleport of its object first.
     Vec3 characterCenter(CharacterCapsule& c);
+    // Gathers, once per move, what its capsule at that centre could meet within `reach`: the move's
+    // sweeps and overlap tests look at nothing else. False when nothing is there (free air).
+    bool gatherAroundCharacter(const CharacterCapsule& c, Vec3 center, float reach);
     // Sweeps its capsule from a centre, ignoring itself and triggers; hits facing away are skipped.
     // With `bodies`, dynamic bodies stop it too, as walls: their normals are made horizontal.
     std::optional<SweepHit> sweepCharacter(const CharacterCapsule& c, Vec3 from, Vec3 direction, float distance,
                                            bool bodies);
+    // Both look only at what gatherAroundCharacter() found.
     // How far its capsule at that centre must move to leave the static or kinematic collider it
     // overlaps most (zero if none).
     Vec3 characterOverlap(const CharacterCapsule& c, Vec3 center);

@@ -17,10 +17,16 @@ void Camera::describe(TypeInfo<Camera>& t) {
     t.field("depth", &Camera::depth);
 }
 
-Camera::~Camera() { RenderList::remove(*this); }
+Camera::~Camera() {
+    RenderList::remove(*this);
+}
 
-void Camera::OnEnable() { RenderList::add(*this); }
-void Camera::OnDisable() { RenderList::remove(*this); }
+void Camera::OnEnable() {
+    RenderList::add(*this);
+}
+void Camera::OnDisable() {
+    RenderList::remove(*this);
+}
 
 Mat4 Camera::view() const {
     const SceneObject& o = object();
@@ -38,9 +44,15 @@ Mat4 Camera::view() const {
     return v;
 }
 
-float Camera::effectiveNear() const { return std::max(nearClip, 0.01f); }
-float Camera::effectiveFar() const { return std::max(farClip, effectiveNear() + 0.01f); }
-float Camera::effectiveFieldOfView() const { return std::clamp(fieldOfView, 1.0f, 179.0f); }
+float Camera::effectiveNear() const {
+    return std::max(nearClip, 0.01f);
+}
+float Camera::effectiveFar() const {
+    return std::max(farClip, effectiveNear() + 0.01f);
+}
+float Camera::effectiveFieldOfView() const {
+    return std::clamp(fieldOfView, 1.0f, 179.0f);
+}
 
 Mat4 Camera::projection(float aspect) const {
     return Mat4::perspective(effectiveFieldOfView(), aspect > 0 ? aspect : 1.0f, effectiveNear(),

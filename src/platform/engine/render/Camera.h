@@ -12,7 +12,7 @@
 namespace qb {
 
 class Camera : public Component {
-  public:
+public:
     static void describe(TypeInfo<Camera>& t);
     ~Camera() override;
 
@@ -33,7 +33,9 @@ class Camera : public Component {
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;   // scene units
     float farClip = 1000;
-    Color clearColor{0.33f, 0.55f, 0.86f, 1};
+    static constexpr Color kDefaultClearColor{0.33f, 0.55f, 0.86f, 1};
+
+    Color clearColor = kDefaultClearColor;
     Color horizonColor{0.80f, 0.87f, 0.93f, 1};
     float fogStart = 80;  // scene units from the camera
     float depth = 0;

@@ -9,7 +9,7 @@
 namespace qb {
 
 class Frustum {
-  public:
+public:
     explicit Frustum(const Mat4& viewProjection);
 
     // False only when the sphere lies wholly outside one plane; a sphere across a corner outside
@@ -24,7 +24,7 @@ class Frustum {
     // Left, right, bottom, top, near, far.
     const std::array<Plane, 6>& planes() const { return planes_; }
 
-  private:
+private:
     std::array<Plane, 6> planes_;
 };
 

@@ -11,11 +11,19 @@ void Light::describe(TypeInfo<Light>& t) {
     t.field("ambientColor", &Light::ambientColor);
 }
 
-Light::~Light() { RenderList::remove(*this); }
+Light::~Light() {
+    RenderList::remove(*this);
+}
 
-void Light::OnEnable() { RenderList::add(*this); }
-void Light::OnDisable() { RenderList::remove(*this); }
+void Light::OnEnable() {
+    RenderList::add(*this);
+}
+void Light::OnDisable() {
+    RenderList::remove(*this);
+}
 
-Vec3 Light::direction() const { return object().forward().normalized(); }
+Vec3 Light::direction() const {
+    return object().forward().normalized();
+}
 
 }  // namespace qb

@@ -9,7 +9,7 @@
 namespace qb {
 
 class Light : public Component {
-  public:
+public:
     static void describe(TypeInfo<Light>& t);
     ~Light() override;
 
@@ -20,9 +20,12 @@ class Light : public Component {
     // The way the light travels, in world space (unit length).
     Vec3 direction() const;
 
-    Color color{1, 0.96f, 0.88f, 1};
+    static constexpr Color kDefaultColor{1, 0.96f, 0.88f, 1};
+    static constexpr Color kDefaultAmbient{0.42f, 0.45f, 0.50f, 1};
+
+    Color color = kDefaultColor;
     float intensity = 1;
-    Color ambientColor{0.42f, 0.45f, 0.50f, 1};
+    Color ambientColor = kDefaultAmbient;
 };
 
 }  // namespace qb

@@ -12,9 +12,15 @@ void MeshRenderer::describe(TypeInfo<MeshRenderer>& t) {
     t.field("emissive", &MeshRenderer::emissive);
 }
 
-MeshRenderer::~MeshRenderer() { RenderList::remove(*this); }
+MeshRenderer::~MeshRenderer() {
+    RenderList::remove(*this);
+}
 
-void MeshRenderer::OnEnable() { RenderList::add(*this); }
-void MeshRenderer::OnDisable() { RenderList::remove(*this); }
+void MeshRenderer::OnEnable() {
+    RenderList::add(*this);
+}
+void MeshRenderer::OnDisable() {
+    RenderList::remove(*this);
+}
 
 }  // namespace qb

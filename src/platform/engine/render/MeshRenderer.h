@@ -18,7 +18,7 @@
 namespace qb {
 
 class MeshRenderer : public Component {
-  public:
+public:
     enum class Shape { Box, Sphere, Capsule, Cylinder, Plane };
     static constexpr int kShapeCount = 5;
 
@@ -35,7 +35,7 @@ class MeshRenderer : public Component {
     Color color{0.8f, 0.8f, 0.8f, 1};
     bool emissive = false;
 
-  private:
+private:
     friend class RenderList;
     static constexpr size_t kNotListed = SIZE_MAX;
     size_t listIndex_ = kNotListed;

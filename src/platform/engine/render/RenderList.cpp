@@ -38,8 +38,12 @@ void RenderList::remove(MeshRenderer& m) {
     m.listIndex_ = MeshRenderer::kNotListed;
 }
 
-void RenderList::remove(Camera& c) { std::erase(cameras_(), &c); }
-void RenderList::remove(Light& l) { std::erase(lights_(), &l); }
+void RenderList::remove(Camera& c) {
+    std::erase(cameras_(), &c);
+}
+void RenderList::remove(Light& l) {
+    std::erase(lights_(), &l);
+}
 
 const Camera* RenderList::activeCamera(const Scene& scene) {
     const Camera* best = nullptr;

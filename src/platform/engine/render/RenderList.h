@@ -13,7 +13,7 @@ class MeshRenderer;
 class Scene;
 
 class RenderList {
-  public:
+public:
     // In no particular order.
     static const std::vector<MeshRenderer*>& meshes() { return meshes_(); }
     // In the order they went live.
@@ -26,7 +26,7 @@ class RenderList {
     // The scene's first live light, or nullptr.
     static const Light* mainLight(const Scene& scene);
 
-  private:
+private:
     friend class Camera;
     friend class Light;
     friend class MeshRenderer;

@@ -43,7 +43,10 @@ void WidgetInput::pointerDown(Vec2 p, Vec2 window) {
 void WidgetInput::pointerUp(Vec2 p, Vec2 window) {
     Selectable* s = pressed_;
     setPressed(nullptr);
-    if (s && s == selectableAt(p, window) && s->answers()) s->onPointerClick(*this);
+    if (s && s == selectableAt(p, window) && s->answers()) {
+        if (onClick) onClick(*s);
+        s->onPointerClick(*this);
+    }
 }
 
 void WidgetInput::focus(TextInput& input) {

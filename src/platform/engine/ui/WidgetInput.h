@@ -7,6 +7,8 @@
 // shields what lies under it. A button presses and a toggle flips when the pointer goes up over the
 // same widget it went down on; a text input takes the keyboard focus. Going down anywhere but on the
 // focused input ends its edit.
+#include <functional>
+
 #include "platform/engine/Math.h"
 
 namespace qb {
@@ -28,6 +30,11 @@ class WidgetInput {
 
     // The top-most raycast-target graphic under the point, or nullptr.
     Graphic* hit(Vec2 windowPoint, Vec2 windowSize) const;
+
+    // The widget held between pointer down and up, or nullptr (the window front draws it pressed).
+    Selectable* pressed() const { return pressed_; }
+    // Told of each click just before the widget acts on it (the window front records them).
+    std::function<void(Selectable&)> onClick;
 
     // The input the keyboard goes to, or nullptr.
     TextInput* focused() const { return focused_; }

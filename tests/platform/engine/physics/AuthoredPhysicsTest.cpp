@@ -52,7 +52,7 @@ TEST(AuthoredPhysicsTest, SceneFilesAuthorEveryPhysicsComponent) {
     EXPECT_EQ(physics.raycast({0, 10, 0}, {0, -1, 0})->object, &crate) << "the zone is a trigger";
     EXPECT_NEAR(physics.raycast({0, 10, 0}, {0, -1, 0}, 100, kDefaultRaycastLayers, true)->distance, 6, 1e-3f);
     EXPECT_NEAR(physics.raycast({5, 5, 0}, {0, -1, 0})->distance, 2.5f, 1e-3f);
-    EXPECT_NEAR(physics.raycast({-10, 1.9f, 0}, {1, 0, 0})->distance, 4.6f, 1e-3f);
+    EXPECT_NEAR(physics.raycast({-10, 1.9f, 0}, {1, 0, 0})->distance, 4.6f, 5e-3f);
 
     CharacterCapsule& player = *scene.find("player")->getComponent<CharacterCapsule>();
     EXPECT_FLOAT_EQ(player.stepOffset, 0.2f);

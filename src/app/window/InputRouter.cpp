@@ -1,0 +1,247 @@
+#include "app/window/InputRouter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
+
+#include "app/window/portable/Recorder.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/TextInput.h"
+#include "platform/engine/ui/Toggle.h"
+#include "platform/engine/ui/WidgetInput.h"
+
+namespace qb {
+
+namespace {
+
+using Device = InputBindings::Device;
+
+// A name that addresses the object in a script: its own name when unique, else its path.
+std::string scriptName(const SceneObject& obj) {
+    return obj.scene().findAllNamed(obj.name()).size() == 1 ? obj.name() : obj.path();
+}
+
+}  // namespace
+
+InputRouter::InputRouter(Engine& engine, WidgetInput& widgets, Recorder* recorder)
+    : engine_(engine), widgets_(widgets), recorder_(recorder), bindings_(engine.input()) {
+    keyBinding_.fill(-1);
+    padBinding_.fill(-1);
+    rawKey_.fill(-1);
+    const auto all = InputBindings::defaults();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (all[i].device == Device::Keyboard) {
+            SDL_Scancode sc = SDL_GetScancodeFromName(all[i].name);
+            if (sc != SDL_SCANCODE_UNKNOWN) keyBinding_[sc] = index;
+        } else {
+            SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(all[i].name);
+            if (b != SDL_CONTROLLER_BUTTON_INVALID) padBinding_[b] = index;
+        }
+    }
+    if (recorder_) {
+        bindings_.onAxisChanged = [this](const std::string& axis, float value) {
+            recorder_->axis(axis, value, engine_.time().unscaledTime());
+        };
+    }
+    widgets_.onClick = [this](Selectable& s) { clicked(s); };
+}
+
+InputRouter::~InputRouter() {
+    widgets_.onClick = nullptr;
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+}
+
+void InputRouter::poll(SDL_Window* window) {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &pw, &ph);
+    drawable_ = {static_cast<float>(pw), static_cast<float>(ph)};
+    pointScale_ = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+bool InputRouter::takeScreenshotRequest() {
+    return std::exchange(screenshotRequested_, false);
+}
+
+void InputRouter::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            engine_.quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseKeys();
+            break;
+        case SDL_KEYDOWN:
+            key(e.key, true);
+            break;
+        case SDL_KEYUP:
+            key(e.key, false);
+            break;
+        case SDL_TEXTINPUT:
+            if (TextInput* input = widgets_.focused()) input->insertText(e.text.text);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                pointer(e.type == SDL_MOUSEBUTTONDOWN,
+                        Vec2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)} * pointScale_);
+            break;
+        case SDL_FINGERDOWN:
+            if (!fingerDown_) {
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                pointer(true, {e.tfinger.x * drawable_.x, e.tfinger.y * drawable_.y});
+            }
+            break;
+        case SDL_FINGERUP:
+            if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                fingerDown_ = false;
+                pointer(false, {e.tfinger.x * drawable_.x, e.tfinger.y * drawable_.y});
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            openPad(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closePad(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.button < padBinding_.size())
+                binding(padBinding_[e.cbutton.button], e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            using Stick = InputBindings::Stick;
+            // SDL's sticks read y down; the virtual axes read y up.
+            const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    bindings_.setStick(Stick::LeftX, v);
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    bindings_.setStick(Stick::LeftY, -v);
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    bindings_.setStick(Stick::RightX, v);
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    bindings_.setStick(Stick::RightY, -v);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void InputRouter::key(const SDL_KeyboardEvent& e, bool down) {
+    const SDL_Scancode sc = e.keysym.scancode;
+    if (sc <= SDL_SCANCODE_UNKNOWN || sc >= SDL_NUM_SCANCODES) return;
+    if (down && e.repeat) {
+        if (widgets_.focused()) typing(e);
+        return;
+    }
+    if (down && sc == SDL_SCANCODE_F12) {
+        screenshotRequested_ = true;
+        return;
+    }
+    // Keys go up whatever has the focus, so nothing stays held from before an edit began.
+    if (down && widgets_.focused()) return typing(e);
+    if (rawHeld_[sc] != down) {
+        if (rawKey_[sc] < 0) {
+            std::string name = SDL_GetScancodeName(sc);
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (name.empty()) return;
+            rawKey_[sc] = engine_.input().keyId(name);
+        }
+        rawHeld_[sc] = down;
+        engine_.input().setKey(rawKey_[sc], down);
+    }
+    binding(keyBinding_[sc], down);
+}
+
+void InputRouter::typing(const SDL_KeyboardEvent& e) {
+    TextInput* input = widgets_.focused();
+    switch (e.keysym.scancode) {
+        case SDL_SCANCODE_BACKSPACE:
+            input->deleteBackward();
+            break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_ESCAPE:
+            widgets_.endEdit();
+            break;
+        default:
+            break;
+    }
+}
+
+void InputRouter::binding(int index, bool down) {
+    if (index < 0) return;
+    if (const char* button = bindings_.setHeld(index, down)) pressNamed(button);
+}
+
+void InputRouter::pointer(bool down, Vec2 point) {
+    if (down)
+        widgets_.pointerDown(point, drawable_);
+    else
+        widgets_.pointerUp(point, drawable_);
+}
+
+void InputRouter::clicked(Selectable& s) {
+    if (!recorder_) return;
+    const double t = engine_.time().unscaledTime();
+    if (dynamic_cast<Button*>(&s))
+        recorder_->press(scriptName(s.object()), t);
+    else if (dynamic_cast<Toggle*>(&s))
+        recorder_->toggle(s.object().path(), t);
+}
+
+// A binding's button is pressed as a tap on it would be, if the scene has it and it answers; a key
+// that finds no such button does nothing.
+void InputRouter::pressNamed(std::string_view name) {
+    Scene* scene = engine_.scene();
+    if (!scene) return;
+    SceneObject* obj = scene->find(name);
+    Button* button = obj ? obj->getComponent<Button>() : nullptr;
+    if (!button || !button->answers()) return;
+    if (recorder_) recorder_->press(scriptName(*obj), engine_.time().unscaledTime());
+    button->press();
+}
+
+void InputRouter::releaseKeys() {
+    bindings_.releaseAll();
+    for (size_t sc = 0; sc < rawHeld_.size(); ++sc)
+        if (rawHeld_[sc]) {
+            rawHeld_[sc] = false;
+            engine_.input().setKey(rawKey_[sc], false);
+        }
+}
+
+void InputRouter::openPad(int deviceIndex) {
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads_.push_back(pad);
+}
+
+void InputRouter::closePad(SDL_JoystickID id) {
+    auto it = std::find_if(pads_.begin(), pads_.end(), [id](SDL_GameController* pad) {
+        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id;
+    });
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(*it);
+    pads_.erase(it);
+    bindings_.releaseAll();
+}
+
+}  // namespace qb

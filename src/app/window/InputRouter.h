@@ -1,0 +1,70 @@
+#pragma once
+// SDL's events into the engine, in the frame's input step. Mouse and touch go to the widgets as one
+// pointer (the first finger down; the mouse SDL makes up from touches is dropped, so a tap counts
+// once). Keyboard and gamepad drive the virtual axes and keys through InputBindings; a binding that
+// names a button presses it, as Escape presses the pause button. Every key is also held as a
+// virtual key of its own lower-case SDL name ("m", "space", "left shift"). While a text input has
+// the focus, typing goes to it instead and Return ends the edit.
+//
+// With a recorder, axis changes and widget presses are written down as they happen.
+#include <SDL.h>
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "app/window/portable/InputBindings.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Math.h"
+
+namespace qb {
+
+class Engine;
+class Recorder;
+class Selectable;
+class WidgetInput;
+
+class InputRouter {
+public:
+    InputRouter(Engine& engine, WidgetInput& widgets, Recorder* recorder);
+    ~InputRouter();
+    InputRouter(const InputRouter&) = delete;
+    InputRouter& operator=(const InputRouter&) = delete;
+
+    // Takes every pending event. The pointer is placed in drawable pixels of the window.
+    void poll(SDL_Window* window);
+
+    // F12 went down since the last call.
+    bool takeScreenshotRequest();
+
+private:
+    void handle(const SDL_Event& e);
+    void key(const SDL_KeyboardEvent& e, bool down);
+    void typing(const SDL_KeyboardEvent& e);
+    void binding(int index, bool down);
+    void pointer(bool down, Vec2 point);
+    void clicked(Selectable& s);
+    void pressNamed(std::string_view name);
+    void releaseKeys();
+    void openPad(int deviceIndex);
+    void closePad(SDL_JoystickID id);
+
+    Engine& engine_;
+    WidgetInput& widgets_;
+    Recorder* recorder_;
+    InputBindings bindings_;
+    Vec2 drawable_;
+    float pointScale_ = 1;  // drawable pixels per window point
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+    bool screenshotRequested_ = false;
+    std::array<int, SDL_NUM_SCANCODES> keyBinding_;
+    std::array<int, SDL_CONTROLLER_BUTTON_MAX> padBinding_;
+    // Virtual keys of the keys' own names, looked up on first press (-1 until then).
+    std::array<Input::Id, SDL_NUM_SCANCODES> rawKey_;
+    std::array<bool, SDL_NUM_SCANCODES> rawHeld_{};
+    std::vector<SDL_GameController*> pads_;
+};
+
+}  // namespace qb

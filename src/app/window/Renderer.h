@@ -1,0 +1,55 @@
+#pragma once
+// Draws a scene's mesh renderers through its active camera: one instanced draw per shape, nearest
+// first so hidden pixels fail the depth test early, one lit shader (a sun, ambient light brighter
+// from above, fog into the horizon), then the sky gradient behind everything. OpenGL 3.3 core,
+// keeping to what OpenGL ES 3.0 shares. Without a camera the frame is the sky colour only.
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL_opengl.h>
+
+#include <array>
+
+#include "app/window/portable/SceneBatch.h"
+#include "platform/engine/render/MeshRenderer.h"
+
+namespace qb {
+
+class Camera;
+class Scene;
+
+class Renderer {
+public:
+    // Needs the window's GL context current. Throws std::runtime_error when a shader does not build.
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void draw(const Scene& scene, int width, int height);
+
+    // The last frame's instanced draws and the renderers culled from it.
+    int drawCalls() const { return drawCalls_; }
+    int culled() const { return batch_.culled(); }
+
+private:
+    struct ShapeBuffers {
+        GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+        GLsizei indexCount = 0;
+        size_t capacity = 0;  // instances the buffer holds
+    };
+    void buildShape(MeshRenderer::Shape shape);
+    void drawShapes();
+    void drawSky(const Camera& camera, float aspect);
+
+    GLuint lit_ = 0, sky_ = 0, skyVao_ = 0;
+    struct {
+        GLint viewProjection, toLight, lightColor, ambient, fogColor, fog;
+    } litUniforms_{};
+    struct {
+        GLint right, up, forward, zenith, horizon, grid;
+    } skyUniforms_{};
+    std::array<ShapeBuffers, MeshRenderer::kShapeCount> shapes_;
+    SceneBatch batch_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace qb

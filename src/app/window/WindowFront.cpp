@@ -1,0 +1,200 @@
+#include "app/window/WindowFront.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "app/AllTypes.h"
+#include "app/headless/ScriptPlayer.h"
+#include "app/window/AudioOutput.h"
+#include "app/window/InputRouter.h"
+#include "app/window/Renderer.h"
+#include "app/window/Screenshot.h"
+#include "app/window/WidgetPainter.h"
+#include "app/window/portable/FrameStats.h"
+#include "app/window/portable/Recorder.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/WidgetInput.h"
+#include "platform/services/Ads.h"
+
+namespace qb {
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitSceneFile = 3;
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kMaxFrame = 0.1;        // unscaled seconds
+constexpr double kHeldFrame = 1.0 / 60;  // without vsync
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+}  // namespace
+
+WindowFront::WindowFront(HeadlessOptions options, WindowOptions window)
+    : options_(std::move(options)), window_(std::move(window)) {}
+
+WindowFront::~WindowFront() {
+    // Sound first: its thread reads the engine's mixer. GL objects go while the context lives. The
+    // widget router outlives the engine, whose widgets let go of it as their scene unloads.
+    audio_.reset();
+    router_.reset();
+    painter_.reset();
+    renderer_.reset();
+    engine_.reset();
+    widgets_.reset();
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
+    SDL_Quit();
+}
+
+std::optional<std::string> WindowFront::open() {
+    // SDL falls back to its offscreen driver where no display answers: a window nobody sees. That
+    // driver is for those who ask for it by SDL_VIDEODRIVER (tests, screenshots without a display).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return std::string("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) return std::string(SDL_GetError());
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
+        return "SDL found only its " + driver + " driver";
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdlWindow_ = SDL_CreateWindow(
+        "Quillborn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (!sdlWindow_) return std::string(SDL_GetError());
+    gl_ = SDL_GL_CreateContext(sdlWindow_);
+    if (!gl_) return "no OpenGL 3.3 context: " + std::string(SDL_GetError());
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    return std::nullopt;
+}
+
+int WindowFront::run(std::ostream& err) {
+    err_ = &err;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options_.assetsDir / "scenes", ec)) {
+        err << "quillborn: --assets: " << options_.assetsDir.string() << " holds no scenes/ folder\n";
+        return kExitUsage;
+    }
+    if (!SceneLoader(options_.assetsDir).sceneExists(options_.scene)) {
+        err << "quillborn: --scene: no scene \"" << options_.scene << "\" in "
+            << (options_.assetsDir / "scenes").string() << '\n';
+        return kExitUsage;
+    }
+    try {
+        return play(err);
+    } catch (const ScriptError& e) {
+        err << "quillborn: " << e.what() << '\n';
+        return kExitUsage;
+    } catch (const SceneError& e) {
+        err << "quillborn: " << e.what() << '\n';
+        return kExitSceneFile;
+    } catch (const std::exception& e) {
+        const std::string when =
+            engine_ ? "frame " + std::to_string(engine_->time().frameCount()) + ": " : std::string();
+        err << "quillborn: " << when << e.what() << '\n';
+        return kExitFailure;
+    }
+}
+
+int WindowFront::play(std::ostream& err) {
+    std::optional<ScriptPlayer> script;
+    if (!options_.scriptPath.empty()) script.emplace(ScriptPlayer::fromFile(options_.scriptPath));
+    if (!window_.recordPath.empty()) {
+        try {
+            recorder_ = std::make_unique<Recorder>(window_.recordPath);
+        } catch (const std::runtime_error& e) {
+            err << "quillborn: " << e.what() << '\n';
+            return kExitUsage;
+        }
+    }
+
+    registerAllTypes();
+    EngineOptions eo;
+    eo.assetsDir = options_.assetsDir;
+    eo.dataDir = options_.dataDir;
+    eo.seed = options_.seed;
+    eo.tracePath = options_.tracePath;
+    eo.adsMode = *Ads::parseMode(options_.ads);
+    engine_ = std::make_unique<Engine>(eo);
+
+    renderer_ = std::make_unique<Renderer>();
+    painter_ = std::make_unique<WidgetPainter>(options_.assetsDir, err);
+    screenshot_ = std::make_unique<Screenshot>();
+    widgets_ = std::make_unique<WidgetInput>(*engine_);
+    router_ = std::make_unique<InputRouter>(*engine_, *widgets_, recorder_.get());
+    audio_ = std::make_unique<AudioOutput>();
+    if (auto why = audio_->open(engine_->audio()))
+        err << "quillborn: no sound device (" << *why << "); playing muted\n";
+
+    engine_->onInput = [&] {
+        router_->poll(sdlWindow_);
+        if (script) script->runDue(*engine_);
+    };
+    engine_->onPresent = [this] { present(); };
+    engine_->scenes().loadNow(options_.scene);
+    SDL_ShowWindow(sdlWindow_);
+
+    FrameStats stats;
+    // A stop due on a frame boundary is met there, whatever the rounding of summed frame times.
+    constexpr double kTolerance = 1e-6;
+    Clock::time_point last = Clock::now();
+    double dt = kHeldFrame;
+    while (!engine_->quitRequested()) {
+        if (options_.seconds && engine_->time().unscaledTime() + kTolerance >= *options_.seconds) break;
+        const Clock::time_point start = Clock::now();
+        engine_->frame(static_cast<float>(dt));
+        const double work = seconds(Clock::now() - start);
+        if (!vsync_)
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(kHeldFrame)));
+        const Clock::time_point now = Clock::now();
+        const double frame = seconds(now - last);
+        last = now;
+        dt = std::min(frame, kMaxFrame);
+        if (window_.showFps)
+            if (auto line = stats.add(frame, work)) err << "quillborn: " << *line << '\n';
+    }
+    engine_->shutdown();
+    if (!window_.screenshotPath.empty() && !screenshotTaken_)
+        err << "quillborn: the run ended before --screenshot-at; no screenshot taken\n";
+    return 0;
+}
+
+void WindowFront::present() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
+    const Scene& scene = *engine_->scene();
+    renderer_->draw(scene, w, h);
+    painter_->draw(scene, *widgets_, {static_cast<float>(w), static_cast<float>(h)},
+                   engine_->time().unscaledDeltaTime());
+    if (!window_.screenshotPath.empty() && !screenshotTaken_ &&
+        engine_->time().unscaledTime() + 1e-6 >= window_.screenshotAt)
+        saveScreenshot(window_.screenshotPath, true);
+    if (router_->takeScreenshotRequest()) saveScreenshot(Screenshot::nextFreeName(engine_->dataDir()), false);
+    SDL_GL_SwapWindow(sdlWindow_);
+}
+
+void WindowFront::saveScreenshot(const std::filesystem::path& file, bool thenQuit) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
+    if (auto problem = screenshot_->save(file, w, h))
+        *err_ << "quillborn: screenshot: " << *problem << '\n';
+    else
+        *err_ << "quillborn: screenshot saved to " << file.string() << '\n';
+    if (thenQuit) {
+        screenshotTaken_ = true;
+        engine_->quit();
+    }
+}
+
+}  // namespace qb

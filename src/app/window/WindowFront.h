@@ -1,0 +1,72 @@
+#pragma once
+// The game in a window: SDL2 for the window, input and sound, OpenGL 3.3 core for the scene and Dear
+// ImGui for the widgets, over the same engine, scenes and game code as the headless run. Frames
+// follow real time (each frame's unscaled time is the time it took, at most 0.1 s so a stall does
+// not turn into a burst of physics steps), synced to the display, or held to 60 a second where the
+// display cannot sync (Xvfb).
+//
+// Besides the headless run's options it takes --record FILE (the player's input as a headless
+// script), --screenshot FILE --screenshot-at S (a PNG at that unscaled time, then quit) and --fps;
+// F12 saves screenshot-N.png in the data folder at any time.
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/headless/CommandLine.h"
+#include "app/headless/HeadlessOptions.h"
+
+namespace qb {
+
+class AudioOutput;
+class Engine;
+class InputRouter;
+class Recorder;
+class Renderer;
+class Screenshot;
+class WidgetInput;
+class WidgetPainter;
+
+class WindowFront {
+public:
+    WindowFront(HeadlessOptions options, WindowOptions window);
+    ~WindowFront();
+    WindowFront(const WindowFront&) = delete;
+    WindowFront& operator=(const WindowFront&) = delete;
+
+    // Opens the window (hidden until the first scene has loaded) and its GL context; returns why
+    // not when there is no display to open it on.
+    std::optional<std::string> open();
+
+    // Plays until the game or the player quits, --seconds have passed or the screenshot is taken.
+    // Problems go to `err`, one line each. Exit codes as the headless run's: 0 a normal stop, 2 bad
+    // options or script, 3 a bad scene file, 1 anything else.
+    int run(std::ostream& err);
+
+private:
+    int play(std::ostream& err);
+    void present();
+    void saveScreenshot(const std::filesystem::path& file, bool thenQuit);
+
+    HeadlessOptions options_;
+    WindowOptions window_;
+    SDL_Window* sdlWindow_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+    bool vsync_ = false;
+    std::ostream* err_ = nullptr;
+
+    // Torn down in the destructor's order, not in declaration order.
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<WidgetInput> widgets_;
+    std::unique_ptr<InputRouter> router_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<WidgetPainter> painter_;
+    std::unique_ptr<Screenshot> screenshot_;
+    std::unique_ptr<AudioOutput> audio_;
+    bool screenshotTaken_ = false;
+};
+
+}  // namespace qb

@@ -1,0 +1,49 @@
+#pragma once
+// Writes what the player does as a headless script (JSON Lines), so a session played in the window
+// replays with `quillborn --headless --script FILE`: axis changes, button presses by object name and
+// toggle flips, each at the unscaled time it happened. Lines are flushed as they are written, so a
+// session that ends in a crash still leaves its script.
+//
+// An axis line is written when the value moves more than kAxisStep from the last one written, or
+// reaches rest (0) or an end (±1) it was not at: a wandering stick does not flood the script, and a
+// released stick never stays a little off centre in the replay. Times are rounded up to the
+// millisecond, never before the frame that acted.
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qb {
+
+class Recorder {
+public:
+    static constexpr float kAxisStep = 0.05f;
+
+    // Throws std::runtime_error naming the file when it cannot be written.
+    explicit Recorder(const std::filesystem::path& file);
+    // Into a stream the caller keeps alive (tests).
+    explicit Recorder(std::ostream& out) : out_(&out) {}
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    void axis(const std::string& name, float value, double unscaledTime);
+    // A button pressed on the object of that name or path (as the script's "press" takes it).
+    void press(std::string_view object, double unscaledTime);
+    // A toggle flipped: the script has no toggle command, so it calls the toggle's own operation.
+    void toggle(std::string_view objectPath, double unscaledTime);
+
+private:
+    void write(const std::string& line);
+
+    std::ofstream file_;
+    std::ostream* out_;
+    struct Written {
+        std::string axis;
+        float value;
+    };
+    std::vector<Written> axes_;
+};
+
+}  // namespace qb

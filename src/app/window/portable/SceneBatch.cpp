@@ -1,0 +1,80 @@
+#include "app/window/portable/SceneBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/render/Frustum.h"
+#include "platform/engine/render/Mat4.h"
+#include "platform/engine/render/RenderList.h"
+
+namespace qb {
+
+namespace {
+constexpr float kMinHalf = 1e-4f;
+}  // namespace
+
+std::array<float, 4> SceneBatch::halfSize(MeshRenderer::Shape shape, Vec3 size) {
+    auto half = [](float s) { return std::max(std::fabs(s) * 0.5f, kMinHalf); };
+    switch (shape) {
+        case MeshRenderer::Shape::Capsule: {
+            const float rx = half(size.x), rz = half(size.z), ends = std::min(rx, rz);
+            return {rx, ends, rz, std::max(half(size.y) - ends, 0.0f)};
+        }
+        case MeshRenderer::Shape::Plane:
+            return {half(size.x), 1, half(size.z), 0};
+        default:
+            return {half(size.x), half(size.y), half(size.z), 0};
+    }
+}
+
+void SceneBatch::build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec3 forward) {
+    for (auto& list : byShape_) list.clear();
+    for (auto& list : depths_) list.clear();
+    culled_ = 0;
+    for (const MeshRenderer* r : RenderList::meshes()) {
+        if (&r->scene() != &scene) continue;
+        const Mat4 w = Mat4::world(r->object()) * Mat4::translation(r->center);
+        const Vec3 c0 = w.column(0), c1 = w.column(1), c2 = w.column(2);
+        const float det = dot(c0, cross(c1, c2));
+        const std::array<float, 4> h = halfSize(r->shape, r->size);
+        const bool flat = r->shape == MeshRenderer::Shape::Plane;
+        const Vec3 extent{h[0], flat ? 0 : h[1] + h[3], h[2]};
+        const float stretch = std::sqrt(std::max({c0.sqrLength(), c1.sqrLength(), c2.sqrLength()}));
+        if (std::fabs(det) < 1e-12f || !frustum.mayContain(w.column(3), extent.length() * stretch)) {
+            ++culled_;
+            continue;
+        }
+        const int shape = static_cast<int>(r->shape);
+        depths_[shape].push_back(
+            {dot(w.column(3) - eye, forward), static_cast<uint32_t>(byShape_[shape].size())});
+        ShapeInstance& in = byShape_[shape].emplace_back();
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col) in.model[row * 4 + col] = w.at(row, col);
+        // The inverse transpose of a 3×3 with columns a, b, c has columns b×c, c×a, a×b over det.
+        const Vec3 n[3] = {cross(c1, c2) / det, cross(c2, c0) / det, cross(c0, c1) / det};
+        for (int col = 0; col < 3; ++col) {
+            in.normal[col * 3] = n[col].x;
+            in.normal[col * 3 + 1] = n[col].y;
+            in.normal[col * 3 + 2] = n[col].z;
+        }
+        std::copy(h.begin(), h.end(), in.half);
+        // A mirroring transform would turn the triangles inside out for face culling; mirroring the
+        // (symmetric) unit mesh as well turns them back.
+        if (det < 0) in.half[0] = -in.half[0];
+        in.color[0] = r->color.r;
+        in.color[1] = r->color.g;
+        in.color[2] = r->color.b;
+        in.color[3] = r->emissive ? 1.0f : 0.0f;
+    }
+    for (int shape = 0; shape < MeshRenderer::kShapeCount; ++shape) {
+        auto& depths = depths_[shape];
+        auto& list = byShape_[shape];
+        std::sort(depths.begin(), depths.end(),
+                  [](const Depth& a, const Depth& b) { return a.depth < b.depth; });
+        sorted_.clear();
+        for (const Depth& d : depths) sorted_.push_back(list[d.index]);
+        list.swap(sorted_);
+    }
+}
+
+}  // namespace qb

@@ -1,0 +1,51 @@
+#pragma once
+// One frame's shapes: every live mesh renderer of a scene that may be in view, packed per shape in
+// the layout of the renderer's instance buffers, nearest first (by its centre's depth in the view),
+// so what stands in front hides the rest before it costs any shading. The lists keep their storage
+// from frame to frame: a steady scene allocates nothing once the largest frame has been seen.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/render/MeshRenderer.h"
+
+namespace qb {
+
+class Frustum;
+class Scene;
+
+struct ShapeInstance {
+    float model[12];  // rows of the 3×4 world matrix: the object's, then the renderer's center
+    float normal[9];  // columns of that matrix's inverse transpose, which keeps normals under any scale
+    float half[4];    // the unit mesh's scale along x (negative under a mirroring transform), y and z;
+                      // the capsule's straight half-length
+    float color[4];   // r, g, b, and 1 for emissive (unlit), 0 for lit
+};
+
+class SceneBatch {
+public:
+    // eye and forward: the camera's position and unit forward axis, in world space.
+    void build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec3 forward);
+
+    const std::vector<ShapeInstance>& instances(MeshRenderer::Shape shape) const {
+        return byShape_[static_cast<int>(shape)];
+    }
+    // Renderers left out this frame: outside the view, or scaled to nothing.
+    int culled() const { return culled_; }
+
+    // The unit mesh's scale and the capsule's straight half-length for a renderer's size; the
+    // scales stay above zero so normals survive a flat size.
+    static std::array<float, 4> halfSize(MeshRenderer::Shape shape, Vec3 size);
+
+private:
+    std::array<std::vector<ShapeInstance>, MeshRenderer::kShapeCount> byShape_;
+    struct Depth {
+        float depth;
+        uint32_t index;
+    };
+    std::array<std::vector<Depth>, MeshRenderer::kShapeCount> depths_;
+    std::vector<ShapeInstance> sorted_;
+    int culled_ = 0;
+};
+
+}  // namespace qb

@@ -1,0 +1,20 @@
+#include "game/peer/PeerTrigger.h"
+
+#include "game/peer/PeerHud.h"
+
+namespace qb {
+
+void PeerTrigger::describe(TypeInfo<PeerTrigger>& t) {
+    t.field("index", &PeerTrigger::index);
+    t.field("hud", &PeerTrigger::hud);
+}
+
+void PeerTrigger::OnTriggerEnter(SceneObject&) {
+    if (hud) hud->triggerEntered(index);
+}
+
+void PeerTrigger::OnTriggerExit(SceneObject&) {
+    if (hud) hud->triggerExited(index);
+}
+
+}  // namespace qb
