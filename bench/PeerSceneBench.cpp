@@ -27,8 +27,12 @@ void* operator new(std::size_t size) {
 // g++ 12 takes these replacements' free() for a mismatch with operator new, which they pair with.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -95,7 +99,11 @@ void BM_PeerScene(benchmark::State& state) {
     for (auto _ : state) level.run(1);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PeerScene)->ArgNames({"buildings", "drones"})->Args({150, 12})->Args({150, 0})->Args({600, 48})
+BENCHMARK(BM_PeerScene)
+    ->ArgNames({"buildings", "drones"})
+    ->Args({150, 12})
+    ->Args({150, 0})
+    ->Args({600, 48})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

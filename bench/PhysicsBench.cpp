@@ -23,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qb;
 
-constexpr float kRing = 20;     // the player runs this circle
-constexpr float kRun = 5;       // units/s
+constexpr float kRing = 20;  // the player runs this circle
+constexpr float kRun = 5;    // units/s
 constexpr float kDroneSpeed = 6;
 constexpr float kDroneStop = 8;  // horizontal distance at which drones hold
 constexpr float kDroneHeight = 4;
@@ -68,7 +68,8 @@ public:
             Vec3 at = d->object().position();
             Vec3 to{pos.x - at.x, 0, pos.z - at.z};
             float far = to.length();
-            Vec3 v = far > kDroneStop ? to * (std::min(kDroneSpeed, (far - kDroneStop) / dt) / far) : Vec3::zero();
+            Vec3 v =
+                far > kDroneStop ? to * (std::min(kDroneSpeed, (far - kDroneStop) / dt) / far) : Vec3::zero();
             v.y = (kDroneHeight - at.y) / dt;
             d->setVelocity(v);
         }
@@ -97,7 +98,8 @@ private:
                 Vec3 c{i * 10.0f, 0, j * 10.0f};
                 if (std::fabs(c.length() - kRing) >= 7.5f) cells.push_back(c);
             }
-        std::stable_sort(cells.begin(), cells.end(), [](Vec3 a, Vec3 b) { return a.sqrLength() < b.sqrLength(); });
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](Vec3 a, Vec3 b) { return a.sqrLength() < b.sqrLength(); });
         for (int i = 0; i < 150; ++i) {
             Vec3 h{half(rng), tall(rng), half(rng)};
             SceneObject& b = s.createObject("building" + std::to_string(i));

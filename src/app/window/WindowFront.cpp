@@ -28,9 +28,7 @@ constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kMaxFrame = 0.1;        // unscaled seconds
 constexpr double kHeldFrame = 1.0 / 60;  // without vsync
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration d) {
+double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
@@ -152,8 +150,12 @@ int WindowFront::play(std::ostream& err) {
     while (!engine_->quitRequested()) {
         if (options_.seconds && engine_->time().unscaledTime() + kTolerance >= *options_.seconds) break;
         const Clock::time_point start = Clock::now();
+        presented_ = {};
         engine_->frame(static_cast<float>(dt));
-        const double work = seconds(Clock::now() - start);
+        // With vsync the swap waits for the display, which is no work of ours; without, a software
+        // renderer draws in the swap, which is.
+        const bool swapped = vsync_ && presented_ != Clock::time_point{};
+        const double work = seconds((swapped ? presented_ : Clock::now()) - start);
         if (!vsync_)
             std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(kHeldFrame)));
@@ -181,6 +183,7 @@ void WindowFront::present() {
         engine_->time().unscaledTime() + 1e-6 >= window_.screenshotAt)
         saveScreenshot(window_.screenshotPath, true);
     if (router_->takeScreenshotRequest()) saveScreenshot(Screenshot::nextFreeName(engine_->dataDir()), false);
+    presented_ = Clock::now();
     SDL_GL_SwapWindow(sdlWindow_);
 }
 

@@ -10,6 +10,7 @@
 // F12 saves screenshot-N.png in the data folder at any time.
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -50,6 +51,8 @@ private:
     void present();
     void saveScreenshot(const std::filesystem::path& file, bool thenQuit);
 
+    using Clock = std::chrono::steady_clock;
+
     HeadlessOptions options_;
     WindowOptions window_;
     SDL_Window* sdlWindow_ = nullptr;
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<Screenshot> screenshot_;
     std::unique_ptr<AudioOutput> audio_;
     bool screenshotTaken_ = false;
+    Clock::time_point presented_;  // this frame's swap, or zero before it
 };
 
 }  // namespace qb

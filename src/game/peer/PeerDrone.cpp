@@ -21,9 +21,13 @@ void PeerDrone::describe(TypeInfo<PeerDrone>& t) {
     t.field("firePeriod", &PeerDrone::firePeriod);
 }
 
-void PeerDrone::Awake() { capsule_ = object().getComponent<CharacterCapsule>(); }
+void PeerDrone::Awake() {
+    capsule_ = object().getComponent<CharacterCapsule>();
+}
 
-void PeerDrone::Start() { startSequence("Fire", fire()); }
+void PeerDrone::Start() {
+    startSequence("Fire", fire());
+}
 
 void PeerDrone::FixedUpdate() {
     if (!capsule_ || !player) return;

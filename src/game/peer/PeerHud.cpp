@@ -13,7 +13,9 @@ void PeerHud::describe(TypeInfo<PeerHud>& t) {
     t.field("infoText", &PeerHud::infoText);
 }
 
-void PeerHud::Start() { startSequence("Clock", clock()); }
+void PeerHud::Start() {
+    startSequence("Clock", clock());
+}
 
 Sequence PeerHud::clock() {
     for (;;) {
@@ -39,7 +41,9 @@ void PeerHud::triggerEntered(int index) {
     triggerText->setText(std::string_view(line, static_cast<size_t>(n)));
 }
 
-void PeerHud::triggerExited(int) { ++exits_; }
+void PeerHud::triggerExited(int) {
+    ++exits_;
+}
 
 void PeerHud::showSize(int buildings, int drones) {
     if (!infoText) return;

@@ -14,7 +14,9 @@ void PeerPlayer::describe(TypeInfo<PeerPlayer>& t) {
     t.field("gravity", &PeerPlayer::gravity);
 }
 
-void PeerPlayer::Awake() { capsule_ = object().getComponent<CharacterCapsule>(); }
+void PeerPlayer::Awake() {
+    capsule_ = object().getComponent<CharacterCapsule>();
+}
 
 void PeerPlayer::FixedUpdate() {
     if (!capsule_) return;

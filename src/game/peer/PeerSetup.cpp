@@ -17,7 +17,7 @@ namespace qb {
 
 namespace {
 
-constexpr float kCell = 10;           // building grid spacing
+constexpr float kCell = 10;             // building grid spacing
 constexpr float kRoadHalfWidth = 7.5f;  // no building centre this close to the ring
 constexpr uint64_t kSeed = 12345;
 
@@ -47,7 +47,8 @@ std::vector<Vec2> PeerSetup::buildingCells(int n, float ringRadius) {
         for (int ix = -k; ix <= k; ++ix)
             for (int iz = -k; iz <= k; ++iz) {
                 Vec2 c{ix * kCell, iz * kCell};
-                if (std::fabs(std::sqrt(c.x * c.x + c.y * c.y) - ringRadius) >= kRoadHalfWidth) cells.push_back(c);
+                if (std::fabs(std::sqrt(c.x * c.x + c.y * c.y) - ringRadius) >= kRoadHalfWidth)
+                    cells.push_back(c);
             }
         if (static_cast<int>(cells.size()) >= n) break;
     }
@@ -94,8 +95,8 @@ void PeerSetup::buildTriggers() {
     if (!triggerTemplate) return;
     for (int i = 0; i < triggers; ++i) {
         float a = 2 * kPi * i / triggers + 0.5f;
-        SceneObject& t = scene().spawn(*triggerTemplate, {std::cos(a) * ringRadius, 1.75f, std::sin(a) * ringRadius},
-                                       Quat::identity());
+        SceneObject& t = scene().spawn(
+            *triggerTemplate, {std::cos(a) * ringRadius, 1.75f, std::sin(a) * ringRadius}, Quat::identity());
         t.setName("Trigger" + std::to_string(i));
         if (auto* trigger = t.getComponent<PeerTrigger>()) {
             trigger->index = i;
@@ -109,8 +110,9 @@ void PeerSetup::buildDrones() {
     for (int i = 0; i < drones; ++i) {
         // Spread along the ring road, starting across it from the player.
         float a = kPi + 2 * kPi * i / std::max(1, drones);
-        SceneObject& d = scene().spawn(*droneTemplate, {std::cos(a) * ringRadius, droneHeight, std::sin(a) * ringRadius},
-                                       Quat::identity());
+        SceneObject& d =
+            scene().spawn(*droneTemplate, {std::cos(a) * ringRadius, droneHeight, std::sin(a) * ringRadius},
+                          Quat::identity());
         d.setName("Drone" + std::to_string(i));
         if (auto* drone = d.getComponent<PeerDrone>()) {
             drone->player = player;

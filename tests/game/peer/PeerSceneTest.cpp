@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 
 TEST(PeerSetupCells, NearestFirstTiesByXThenZAndClearOfTheRing) {
     // Distance 0, then 10 (four cells, x first), 14.1 and 20 and 22.4 are on the road, then 28.3 and 30.
-    const std::vector<Vec2> want = {{0, 0},     {-10, 0},   {0, -10}, {0, 10},   {10, 0},  {-20, -20}, {-20, 20},
-                                    {20, -20},  {20, 20},   {-30, 0}, {0, -30},  {0, 30},  {30, 0}};
+    const std::vector<Vec2> want = {{0, 0},    {-10, 0}, {0, -10}, {0, 10},  {10, 0}, {-20, -20}, {-20, 20},
+                                    {20, -20}, {20, 20}, {-30, 0}, {0, -30}, {0, 30}, {30, 0}};
     std::vector<Vec2> got = PeerSetup::buildingCells(static_cast<int>(want.size()), 20);
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {

@@ -17,7 +17,8 @@ void BoxCollider::setSize(Vec3 s) {
 ColliderShape BoxCollider::shape(Vec3 s) const {
     ColliderShape out;
     out.kind = ColliderShape::Kind::Box;
-    out.halfExtents = {std::fabs(size_.x * s.x) / 2, std::fabs(size_.y * s.y) / 2, std::fabs(size_.z * s.z) / 2};
+    out.halfExtents = {std::fabs(size_.x * s.x) / 2, std::fabs(size_.y * s.y) / 2,
+                       std::fabs(size_.z * s.z) / 2};
     out.center = scale(center(), s);
     return out;
 }

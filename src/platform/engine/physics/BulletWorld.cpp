@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstdio>
 
 #include "platform/engine/physics/CharacterCapsule.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
 
 namespace qb {
-int gExp = 0;
+
 namespace {
 
 // A manifold point this close counts as touching; farther ones are Bullet's look-ahead.
@@ -98,15 +96,6 @@ BulletWorld::BulletWorld() {
     // capsule: each move would otherwise search both trees again.
     broadphase.m_deferedcollide = true;
     probe.setCollisionShape(&probeSphere);
-    if (const char* e = getenv("QB_EXP")) {
-        int x = atoi(e);
-        if (x & 1) broadphase.m_deferedcollide = true;
-        if (x & 2) broadphase.m_prediction = 0.5f;
-        if (x & 4) world.getSolverInfo().m_numIterations = 6;
-        if (x & 8) world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
-        if (x & 16) world.getSolverInfo().m_solverMode &= ~SOLVER_USE_WARMSTARTING;
-        if (x & 32) gExp = 1;
-    }
 }
 
 BulletWorld::~BulletWorld() {
@@ -438,7 +427,9 @@ void BulletWorld::applyFlags(PhysicsBody& b) {
     body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(gravity ? toBt(PhysicsWorld::gravity()) : btVector3(0, 0, 0));
     body.setAngularFactor(rb.freezeRotation_ ? 0 : 1);
-    if (gExp && rb.freezeRotation_) body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    // Gyroscopic forces turn a spinning body; one that cannot turn only pays for them.
+    int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body.setFlags(rb.freezeRotation_ ? body.getFlags() & ~gyro : body.getFlags() | gyro);
     if (rb.freezeRotation_) body.setAngularVelocity(btVector3(0, 0, 0));
     body.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.setDeactivationTime(0);
@@ -569,12 +560,6 @@ void BulletWorld::step(float dt) {
     world.stepSimulation(dt, 0, dt);
     for (auto& b : bodies_) writeBack(*b);
     gatherContacts();
-    static int k = 0;
-    if (getenv("QB_INFO") && ++k % 500 == 0) {
-        int m = dispatcher.getNumManifolds(), pts = 0, touching = 0;
-        for (int i = 0; i < m; ++i) { auto* mf = dispatcher.getManifoldByIndexInternal(i); pts += mf->getNumContacts(); touching += mf->getNumContacts() > 0; }
-        fprintf(stderr, "step %d manifolds %d with points %d points %d pairs %d\n", k, m, touching, pts, broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
-    }
 }
 
 }  // namespace qb

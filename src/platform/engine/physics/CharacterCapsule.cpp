@@ -23,7 +23,9 @@ constexpr float kSideNormalY = 0.05f;
 constexpr float kLedgeAhead = 0.02f;
 constexpr float kLedgeAbove = 0.05f;
 
-float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flatDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 }  // namespace
 
@@ -60,7 +62,9 @@ ColliderShape CharacterCapsule::shape(Vec3 s) const {
     return out;
 }
 
-void CharacterCapsule::OnEnable() { scene().physics().addCharacter(*this); }
+void CharacterCapsule::OnEnable() {
+    scene().physics().addCharacter(*this);
+}
 
 void CharacterCapsule::OnDisable() {
     scene().physics().removeCharacter(*this);
@@ -180,7 +184,9 @@ Vec3 CharacterCapsule::clip(Vec3 rest, Vec3 n) const {
     return rest;
 }
 
-bool CharacterCapsule::walkable(Vec3 n) const { return n.y >= std::cos(slopeLimit * kDeg2Rad) - 1e-4f; }
+bool CharacterCapsule::walkable(Vec3 n) const {
+    return n.y >= std::cos(slopeLimit * kDeg2Rad) - 1e-4f;
+}
 
 Vec3 CharacterCapsule::descend(PhysicsWorld& w, Vec3 pos, float fall, float snap, uint8_t& flags,
                                std::optional<SweepHit>& ground) const {

@@ -68,7 +68,8 @@ private:
                  std::optional<SweepHit>& ground) const;
     // Up by stepOffset, across, and back down onto something to stand on; false if that gets no
     // farther than `plain`, the move without it.
-    bool stepUp(PhysicsWorld& w, Vec3 from, Vec3 across, float fall, Vec3 plain, Vec3& to, uint8_t& flags) const;
+    bool stepUp(PhysicsWorld& w, Vec3 from, Vec3 across, float fall, Vec3 plain, Vec3& to,
+                uint8_t& flags) const;
     // A hit under the capsule, from its centre then, is the edge of walkable ground.
     bool onLedge(PhysicsWorld& w, const SweepHit& hit, Vec3 center) const;
 

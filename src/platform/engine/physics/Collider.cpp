@@ -7,8 +7,10 @@ namespace qb {
 
 float ColliderShape::volume() const {
     switch (kind) {
-        case Kind::Box: return 8 * halfExtents.x * halfExtents.y * halfExtents.z;
-        case Kind::Sphere: return 4.0f / 3.0f * kPi * radius * radius * radius;
+        case Kind::Box:
+            return 8 * halfExtents.x * halfExtents.y * halfExtents.z;
+        case Kind::Sphere:
+            return 4.0f / 3.0f * kPi * radius * radius * radius;
         case Kind::Capsule: {
             float cylinder = std::max(0.0f, height - 2 * radius);
             return kPi * radius * radius * (cylinder + 4.0f / 3.0f * radius);
@@ -36,7 +38,11 @@ void Collider::shapeChanged() {
     if (node_) scene().physics().reshapeCollider(*this);
 }
 
-void Collider::OnEnable() { scene().physics().addCollider(*this); }
-void Collider::OnDisable() { scene().physics().removeCollider(*this); }
+void Collider::OnEnable() {
+    scene().physics().addCollider(*this);
+}
+void Collider::OnDisable() {
+    scene().physics().removeCollider(*this);
+}
 
 }  // namespace qb

@@ -12,8 +12,10 @@ uint64_t ContactTracker::keyOf(uint32_t a, uint32_t b) {
 
 void ContactTracker::touch(ContactParty& a, ContactParty& b) {
     if (a.id == 0 || b.id == 0 || a.id == b.id) return;
-    if (a.id < b.id) current_.push_back({keyOf(a.id, b.id), &a, &b});
-    else current_.push_back({keyOf(a.id, b.id), &b, &a});
+    if (a.id < b.id)
+        current_.push_back({keyOf(a.id, b.id), &a, &b});
+    else
+        current_.push_back({keyOf(a.id, b.id), &b, &a});
 }
 
 void ContactTracker::endStep() {
@@ -61,15 +63,16 @@ void ContactTracker::deliver() {
     events_.clear();
 }
 
-void ContactTracker::tell(const Event& e, const ContactParty& self, uint32_t selfId, const ContactParty& other,
-                          uint32_t otherId) const {
+void ContactTracker::tell(const Event& e, const ContactParty& self, uint32_t selfId,
+                          const ContactParty& other, uint32_t otherId) const {
     auto alive = [&] { return self.id == selfId && other.id == otherId; };
     if (!alive()) return;
     // Like the engines our game code was written against: a trigger names the other collider's object,
     // a collision the object of the other's Rigidbody.
     SceneObject& otherObject = e.trigger || !other.bodyObject ? *other.object : *other.bodyObject;
     notify(*self.object, otherObject, e);
-    if (self.bodyObject && self.bodyObject != self.object && alive()) notify(*self.bodyObject, otherObject, e);
+    if (self.bodyObject && self.bodyObject != self.object && alive())
+        notify(*self.bodyObject, otherObject, e);
 }
 
 void ContactTracker::notify(SceneObject& receiver, SceneObject& other, const Event& e) {
@@ -78,11 +81,15 @@ void ContactTracker::notify(SceneObject& receiver, SceneObject& other, const Eve
         Component* c = components[i].get();
         if (!c->isActiveAndEnabled()) continue;
         if (e.trigger) {
-            if (e.enter) c->OnTriggerEnter(other);
-            else c->OnTriggerExit(other);
+            if (e.enter)
+                c->OnTriggerEnter(other);
+            else
+                c->OnTriggerExit(other);
         } else {
-            if (e.enter) c->OnCollisionEnter(other);
-            else c->OnCollisionExit(other);
+            if (e.enter)
+                c->OnCollisionEnter(other);
+            else
+                c->OnCollisionExit(other);
         }
     }
 }

@@ -1,12 +1,10 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/physics/BulletWorld.h"
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "platform/engine/physics/CharacterCapsule.h"
 
 namespace qb {
@@ -213,7 +211,6 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     };
     btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     Callback cb(from, to, layerMask, hitTriggers);
-    if (getenv("QB_GJK")) cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     w.world.rayTest(from, to, cb);
     if (!cb.hit) return std::nullopt;
     return RaycastHit{cb.hit->party.object, toQb(cb.m_hitPointWorld), toQb(cb.m_hitNormalWorld.normalized()),

@@ -53,24 +53,44 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
 
 void Rigidbody::addForce(Vec3 f, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: force_ += f; break;
-        case ForceMode::Acceleration: force_ += f * mass_; break;
-        case ForceMode::Impulse: impulse_ += f; break;
-        case ForceMode::VelocityChange: impulse_ += f * mass_; break;
+        case ForceMode::Force:
+            force_ += f;
+            break;
+        case ForceMode::Acceleration:
+            force_ += f * mass_;
+            break;
+        case ForceMode::Impulse:
+            impulse_ += f;
+            break;
+        case ForceMode::VelocityChange:
+            impulse_ += f * mass_;
+            break;
     }
 }
 
 void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: torque_ += t; break;
-        case ForceMode::Acceleration: angularVelocityGain_ += t * time().fixedDeltaTime(); break;
-        case ForceMode::Impulse: angularImpulse_ += t; break;
-        case ForceMode::VelocityChange: angularVelocityGain_ += t; break;
+        case ForceMode::Force:
+            torque_ += t;
+            break;
+        case ForceMode::Acceleration:
+            angularVelocityGain_ += t * time().fixedDeltaTime();
+            break;
+        case ForceMode::Impulse:
+            angularImpulse_ += t;
+            break;
+        case ForceMode::VelocityChange:
+            angularVelocityGain_ += t;
+            break;
     }
 }
 
-void Rigidbody::addRelativeForce(Vec3 f, ForceMode mode) { addForce(object().rotation() * f, mode); }
-void Rigidbody::addRelativeTorque(Vec3 t, ForceMode mode) { addTorque(object().rotation() * t, mode); }
+void Rigidbody::addRelativeForce(Vec3 f, ForceMode mode) {
+    addForce(object().rotation() * f, mode);
+}
+void Rigidbody::addRelativeTorque(Vec3 t, ForceMode mode) {
+    addTorque(object().rotation() * t, mode);
+}
 
 void Rigidbody::movePosition(Vec3 p) {
     movePosition_ = p;
@@ -82,7 +102,11 @@ void Rigidbody::moveRotation(Quat q) {
     hasMoveRotation_ = true;
 }
 
-void Rigidbody::OnEnable() { scene().physics().addBody(*this); }
-void Rigidbody::OnDisable() { scene().physics().removeBody(*this); }
+void Rigidbody::OnEnable() {
+    scene().physics().addBody(*this);
+}
+void Rigidbody::OnDisable() {
+    scene().physics().removeBody(*this);
+}
 
 }  // namespace qb

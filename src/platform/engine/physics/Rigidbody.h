@@ -79,10 +79,10 @@ private:
     Vec3 angularVelocity_;
     bool velocitySet_ = false;
     bool angularVelocitySet_ = false;
-    Vec3 force_;               // N
-    Vec3 impulse_;             // N·s
-    Vec3 torque_;              // N·m
-    Vec3 angularImpulse_;      // N·m·s
+    Vec3 force_;                // N
+    Vec3 impulse_;              // N·s
+    Vec3 torque_;               // N·m
+    Vec3 angularImpulse_;       // N·m·s
     Vec3 angularVelocityGain_;  // rad/s, inertia left out
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;

@@ -50,7 +50,8 @@ TEST(AuthoredPhysicsTest, SceneFilesAuthorEveryPhysicsComponent) {
     EXPECT_EQ(crate.getComponent<Rigidbody>()->mass(), 3);
     EXPECT_EQ(scene.find("lift")->position(), Vec3(5, 1, 0)) << "kinematic";
     EXPECT_EQ(physics.raycast({0, 10, 0}, {0, -1, 0})->object, &crate) << "the zone is a trigger";
-    EXPECT_NEAR(physics.raycast({0, 10, 0}, {0, -1, 0}, 100, kDefaultRaycastLayers, true)->distance, 6, 1e-3f);
+    EXPECT_NEAR(physics.raycast({0, 10, 0}, {0, -1, 0}, 100, kDefaultRaycastLayers, true)->distance, 6,
+                1e-3f);
     EXPECT_NEAR(physics.raycast({5, 5, 0}, {0, -1, 0})->distance, 2.5f, 1e-3f);
     EXPECT_NEAR(physics.raycast({-10, 1.9f, 0}, {1, 0, 0})->distance, 4.6f, 5e-3f);
 
@@ -60,7 +61,8 @@ TEST(AuthoredPhysicsTest, SceneFilesAuthorEveryPhysicsComponent) {
     EXPECT_FLOAT_EQ(player.slopeLimit, 30);
     player.move({0, -1, 0});
     EXPECT_TRUE(player.isGrounded());
-    EXPECT_NEAR(scene.find("player")->position().y, 0.05f, 1e-3f) << "its capsule starts 0.9 above its origin";
+    EXPECT_NEAR(scene.find("player")->position().y, 0.05f, 1e-3f)
+        << "its capsule starts 0.9 above its origin";
 }
 
 }  // namespace

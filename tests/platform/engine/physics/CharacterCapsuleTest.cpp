@@ -122,7 +122,8 @@ TEST_P(Steps, UpToTheStepOffset) {
 
 // The default step offset is 0.3.
 INSTANTIATE_TEST_SUITE_P(CharacterCapsuleTest, Steps,
-                         ::testing::Values(StepCase{0.1f, true}, StepCase{0.28f, true}, StepCase{0.5f, false}));
+                         ::testing::Values(StepCase{0.1f, true}, StepCase{0.28f, true},
+                                           StepCase{0.5f, false}));
 
 struct SlopeCase {
     float degrees;
@@ -142,8 +143,10 @@ TEST_P(Slopes, UpToTheSlopeLimit) {
     player({0, 1 + kSkin, 0});
     start();
     walk({3, 0, 0}, 100);
-    if (GetParam().climbs) EXPECT_GT(at().y, 1 + 1.0f) << "well up the ramp";
-    else EXPECT_LT(at().y, 1 + 0.6f) << "no higher than the step offset and the capsule's round";
+    if (GetParam().climbs)
+        EXPECT_GT(at().y, 1 + 1.0f) << "well up the ramp";
+    else
+        EXPECT_LT(at().y, 1 + 0.6f) << "no higher than the step offset and the capsule's round";
 }
 
 // The default slope limit is 45°.
@@ -172,7 +175,8 @@ TEST_F(CharacterCapsuleTest, EntersAndLeavesTriggers) {
     listen(pc_->object());
     start();
     walk({5, 0, 0}, 100);
-    EXPECT_THAT(log_, ElementsAre("zone enter player", "player enter zone", "zone exit player", "player exit zone"));
+    EXPECT_THAT(
+        log_, ElementsAre("zone enter player", "player enter zone", "zone exit player", "player exit zone"));
 }
 
 TEST_F(CharacterCapsuleTest, BodiesBounceOffItAndBlockItSideways) {

@@ -41,7 +41,8 @@ TEST_F(ContactTest, SolidContactBeginsOnLandingAndEndsOnLeaving) {
     EXPECT_THAT(log_, ElementsAre("floor begin ball", "ball begin floor"));
     body(b).setVelocity({0, 5, 0});
     steps(5);
-    EXPECT_THAT(log_, ElementsAre("floor begin ball", "ball begin floor", "floor end ball", "ball end floor"));
+    EXPECT_THAT(log_,
+                ElementsAre("floor begin ball", "ball begin floor", "floor end ball", "ball end floor"));
 }
 
 // Callbacks of a step come after every FixedUpdate of that step and before the next one's.
@@ -104,21 +105,16 @@ TEST_P(Pairs, ReportOnlyWhenSomethingMoves) {
     EXPECT_EQ(logged(std::string("b ") + c.expected + " a"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ContactTest, Pairs,
-                         ::testing::Values(PairCase{Kind::Static, Kind::Static, ""},
-                                           PairCase{Kind::Static, Kind::Trigger, ""},
-                                           PairCase{Kind::Static, Kind::Kinematic, ""},
-                                           PairCase{Kind::Static, Kind::Character, ""},
-                                           PairCase{Kind::Kinematic, Kind::Kinematic, ""},
-                                           PairCase{Kind::Kinematic, Kind::Character, ""},
-                                           PairCase{Kind::Static, Kind::Dynamic, "begin"},
-                                           PairCase{Kind::Dynamic, Kind::Dynamic, "begin"},
-                                           PairCase{Kind::Kinematic, Kind::Dynamic, "begin"},
-                                           PairCase{Kind::Character, Kind::Dynamic, "begin"},
-                                           PairCase{Kind::Trigger, Kind::Dynamic, "enter"},
-                                           PairCase{Kind::Trigger, Kind::Kinematic, "enter"},
-                                           PairCase{Kind::Trigger, Kind::Character, "enter"},
-                                           PairCase{Kind::Trigger, Kind::Trigger, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    ContactTest, Pairs,
+    ::testing::Values(
+        PairCase{Kind::Static, Kind::Static, ""}, PairCase{Kind::Static, Kind::Trigger, ""},
+        PairCase{Kind::Static, Kind::Kinematic, ""}, PairCase{Kind::Static, Kind::Character, ""},
+        PairCase{Kind::Kinematic, Kind::Kinematic, ""}, PairCase{Kind::Kinematic, Kind::Character, ""},
+        PairCase{Kind::Static, Kind::Dynamic, "begin"}, PairCase{Kind::Dynamic, Kind::Dynamic, "begin"},
+        PairCase{Kind::Kinematic, Kind::Dynamic, "begin"}, PairCase{Kind::Character, Kind::Dynamic, "begin"},
+        PairCase{Kind::Trigger, Kind::Dynamic, "enter"}, PairCase{Kind::Trigger, Kind::Kinematic, "enter"},
+        PairCase{Kind::Trigger, Kind::Character, "enter"}, PairCase{Kind::Trigger, Kind::Trigger, ""}));
 
 // Leaving mid-contact, in each way, ends the contact with no callback; coming back begins it again.
 struct LeaveCase {
@@ -145,18 +141,20 @@ TEST_P(Leaving, EndsSilentlyAndComesBackWithANewBegin) {
     EXPECT_THAT(log_, ElementsAre("floor begin ball", "ball begin floor"));
     GetParam().set(b, true);
     steps(5);
-    EXPECT_THAT(log_, ElementsAre("floor begin ball", "ball begin floor", "floor begin ball", "ball begin floor"));
+    EXPECT_THAT(log_,
+                ElementsAre("floor begin ball", "ball begin floor", "floor begin ball", "ball begin floor"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ContactTest, Leaving,
-    ::testing::Values(LeaveCase{"Deactivated", [](SceneObject& b, bool on) { b.setActive(on); }},
-                      LeaveCase{"ParentDeactivated", [](SceneObject& b, bool on) { b.parent()->setActive(on); }},
-                      LeaveCase{"ColliderDisabled",
-                                [](SceneObject& b, bool on) { b.getComponent<SphereCollider>()->setEnabled(on); }},
-                      // Without its body the ball is static, and static against static never touches.
-                      LeaveCase{"BodyDisabled",
-                                [](SceneObject& b, bool on) { b.getComponent<Rigidbody>()->setEnabled(on); }}),
+    ::testing::Values(
+        LeaveCase{"Deactivated", [](SceneObject& b, bool on) { b.setActive(on); }},
+        LeaveCase{"ParentDeactivated", [](SceneObject& b, bool on) { b.parent()->setActive(on); }},
+        LeaveCase{"ColliderDisabled",
+                  [](SceneObject& b, bool on) { b.getComponent<SphereCollider>()->setEnabled(on); }},
+        // Without its body the ball is static, and static against static never touches.
+        LeaveCase{"BodyDisabled",
+                  [](SceneObject& b, bool on) { b.getComponent<Rigidbody>()->setEnabled(on); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactTest, DestroyedMidContactEndsSilently) {

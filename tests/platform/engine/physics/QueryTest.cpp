@@ -58,10 +58,8 @@ INSTANTIATE_TEST_SUITE_P(QueryTest, RaycastMasks,
                                            MaskCase{kDefaultRaycastLayers, true, "zone"},
                                            MaskCase{~0u, false, "ignored"},
                                            MaskCase{1u << 2, false, "ignored"},
-                                           MaskCase{1u << 0, false, "wall"},
-                                           MaskCase{1u << 0, true, "zone"},
-                                           MaskCase{1u << 5, true, "nothing"},
-                                           MaskCase{0, true, "nothing"}));
+                                           MaskCase{1u << 0, false, "wall"}, MaskCase{1u << 0, true, "zone"},
+                                           MaskCase{1u << 5, true, "nothing"}, MaskCase{0, true, "nothing"}));
 
 TEST_F(QueryTest, RaycastLengthLimitsAndTheDefaultReachesAnyDistance) {
     box("far", {0, 0, 5000}, {1, 1, 1});

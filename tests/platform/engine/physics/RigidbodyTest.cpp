@@ -90,8 +90,10 @@ TEST_P(Forces, ChangeVelocityByModeAndAxes) {
     rb.setMass(2);
     rb.setUseGravity(false);
     start();
-    if (c.ownAxes) rb.addRelativeForce({0, 0, 10}, c.mode);
-    else rb.addForce({0, 0, 10}, c.mode);
+    if (c.ownAxes)
+        rb.addRelativeForce({0, 0, 10}, c.mode);
+    else
+        rb.addForce({0, 0, 10}, c.mode);
     EXPECT_EQ(rb.velocity(), Vec3::zero()) << "nothing happens before the step";
     steps(1);
     expectNear(rb.velocity(), c.velocity, 1e-4f);
@@ -128,8 +130,10 @@ TEST_P(Torques, SpinByModeAndAxes) {
     rb.setUseGravity(false);
     rb.setAngularDrag(0);
     start();
-    if (c.ownAxes) rb.addRelativeTorque({0, 2, 0}, c.mode);
-    else rb.addTorque({0, 2, 0}, c.mode);
+    if (c.ownAxes)
+        rb.addRelativeTorque({0, 2, 0}, c.mode);
+    else
+        rb.addTorque({0, 2, 0}, c.mode);
     steps(1);
     expectNear(rb.angularVelocity(), c.angularVelocity, 1e-3f);
 }
