@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "PhysicsFixture.h"
 #include "platform/engine/physics/CharacterCapsule.h"
@@ -75,6 +77,9 @@ struct WallCase {
     float thickness;
     float speed;  // units/s
 };
+void PrintTo(const WallCase& c, std::ostream* os) {
+    *os << c.thickness << " thick at " << c.speed;
+}
 
 class ThinWalls : public CharacterCapsuleTest, public ::testing::WithParamInterface<WallCase> {};
 
@@ -90,12 +95,19 @@ TEST_P(ThinWalls, NeverLetThePlayerThrough) {
 
 INSTANTIATE_TEST_SUITE_P(CharacterCapsuleTest, ThinWalls,
                          ::testing::Values(WallCase{0.2f, 6}, WallCase{0.05f, 6}, WallCase{0.01f, 6},
-                                           WallCase{0.01f, 60}));
+                                           WallCase{0.01f, 60}),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.thickness * 1000)) + "mmAt" +
+                                    std::to_string(int(info.param.speed));
+                         });
 
 struct StepCase {
     float height;
     bool climbs;
 };
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.height << (c.climbs ? " climbed" : " blocks");
+}
 
 class Steps : public CharacterCapsuleTest, public ::testing::WithParamInterface<StepCase> {};
 
@@ -123,12 +135,18 @@ TEST_P(Steps, UpToTheStepOffset) {
 // The default step offset is 0.3.
 INSTANTIATE_TEST_SUITE_P(CharacterCapsuleTest, Steps,
                          ::testing::Values(StepCase{0.1f, true}, StepCase{0.28f, true},
-                                           StepCase{0.5f, false}));
+                                           StepCase{0.5f, false}),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.height * 100)) + "cm";
+                         });
 
 struct SlopeCase {
     float degrees;
     bool climbs;
 };
+void PrintTo(const SlopeCase& c, std::ostream* os) {
+    *os << c.degrees << (c.climbs ? "° climbed" : "° too steep");
+}
 
 class Slopes : public CharacterCapsuleTest, public ::testing::WithParamInterface<SlopeCase> {};
 
@@ -151,7 +169,10 @@ TEST_P(Slopes, UpToTheSlopeLimit) {
 
 // The default slope limit is 45°.
 INSTANTIATE_TEST_SUITE_P(CharacterCapsuleTest, Slopes,
-                         ::testing::Values(SlopeCase{20, true}, SlopeCase{40, true}, SlopeCase{60, false}));
+                         ::testing::Values(SlopeCase{20, true}, SlopeCase{40, true}, SlopeCase{60, false}),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.degrees)) + "Degrees";
+                         });
 
 TEST_F(CharacterCapsuleTest, SettingThePositionTeleports) {
     floor();

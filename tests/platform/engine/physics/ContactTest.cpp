@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,10 +67,17 @@ TEST_F(ContactTest, CallbacksFollowTheStepThatCausedThem) {
 
 // Which pairs report, by what each side is.
 enum class Kind { Static, Trigger, Dynamic, Kinematic, Character };
+const char* kindName(Kind k) {
+    static const char* names[] = {"Static", "Trigger", "Dynamic", "Kinematic", "Character"};
+    return names[static_cast<int>(k)];
+}
 struct PairCase {
     Kind a, b;
     const char* expected;  // what a hears of b, or "" for nothing
 };
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << kindName(c.a) << " and " << kindName(c.b);
+}
 
 class Pairs : public PhysicsFixture, public ::testing::WithParamInterface<PairCase> {
 protected:
@@ -114,13 +122,17 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{Kind::Static, Kind::Dynamic, "begin"}, PairCase{Kind::Dynamic, Kind::Dynamic, "begin"},
         PairCase{Kind::Kinematic, Kind::Dynamic, "begin"}, PairCase{Kind::Character, Kind::Dynamic, "begin"},
         PairCase{Kind::Trigger, Kind::Dynamic, "enter"}, PairCase{Kind::Trigger, Kind::Kinematic, "enter"},
-        PairCase{Kind::Trigger, Kind::Character, "enter"}, PairCase{Kind::Trigger, Kind::Trigger, ""}));
+        PairCase{Kind::Trigger, Kind::Character, "enter"}, PairCase{Kind::Trigger, Kind::Trigger, ""}),
+    [](const auto& info) { return std::string(kindName(info.param.a)) + "And" + kindName(info.param.b); });
 
 // Leaving mid-contact, in each way, ends the contact with no callback; coming back begins it again.
 struct LeaveCase {
     const char* name;
     std::function<void(SceneObject& ball, bool on)> set;
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Leaving : public PhysicsFixture, public ::testing::WithParamInterface<LeaveCase> {};
 

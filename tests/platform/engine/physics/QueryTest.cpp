@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,14 @@ TEST_F(QueryTest, RaycastHitsTheClosestColliderWithItsPointNormalAndDistance) {
 }
 
 struct MaskCase {
+    const char* name;
     uint32_t mask;
     bool triggers;
     const char* hit;
 };
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RaycastMasks : public QueryTest, public ::testing::WithParamInterface<MaskCase> {};
 
@@ -53,13 +58,15 @@ TEST_P(RaycastMasks, PickWhatCounts) {
     EXPECT_EQ(hitName(GetParam().mask, GetParam().triggers), GetParam().hit);
 }
 
-INSTANTIATE_TEST_SUITE_P(QueryTest, RaycastMasks,
-                         ::testing::Values(MaskCase{kDefaultRaycastLayers, false, "layered"},
-                                           MaskCase{kDefaultRaycastLayers, true, "zone"},
-                                           MaskCase{~0u, false, "ignored"},
-                                           MaskCase{1u << 2, false, "ignored"},
-                                           MaskCase{1u << 0, false, "wall"}, MaskCase{1u << 0, true, "zone"},
-                                           MaskCase{1u << 5, true, "nothing"}, MaskCase{0, true, "nothing"}));
+INSTANTIATE_TEST_SUITE_P(
+    QueryTest, RaycastMasks,
+    ::testing::Values(MaskCase{"Default", kDefaultRaycastLayers, false, "layered"},
+                      MaskCase{"DefaultAndTriggers", kDefaultRaycastLayers, true, "zone"},
+                      MaskCase{"Every", ~0u, false, "ignored"}, MaskCase{"Layer2", 1u << 2, false, "ignored"},
+                      MaskCase{"Layer0", 1u << 0, false, "wall"},
+                      MaskCase{"Layer0AndTriggers", 1u << 0, true, "zone"},
+                      MaskCase{"EmptyLayer", 1u << 5, true, "nothing"}, MaskCase{"None", 0, true, "nothing"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, RaycastLengthLimitsAndTheDefaultReachesAnyDistance) {
     box("far", {0, 0, 5000}, {1, 1, 1});

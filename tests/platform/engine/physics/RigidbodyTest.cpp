@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "PhysicsFixture.h"
 #include "platform/engine/physics/CapsuleCollider.h"
@@ -79,6 +81,9 @@ struct ForceCase {
     bool ownAxes;
     Vec3 velocity;  // after one step, for 10 units along z on a body of 2 kg turned 90° about y
 };
+void PrintTo(const ForceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Forces : public PhysicsFixture, public ::testing::WithParamInterface<ForceCase> {};
 
@@ -118,6 +123,9 @@ struct TorqueCase {
     bool ownAxes;
     Vec3 angularVelocity;  // after one step, for 2 units about y on a 2 kg ball of radius 0.5 pitched 90°
 };
+void PrintTo(const TorqueCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Torques : public PhysicsFixture, public ::testing::WithParamInterface<TorqueCase> {};
 
