@@ -151,8 +151,12 @@ void WidgetPainter::image(const Image& img, const ScreenRect& r, Look look) {
                 if (a < end) rim[n++] = rimPoint(r, a);
             rim[n++] = rimPoint(r, end);
             const ImVec2 centre = im(r.toWindow((r.min + r.max) * 0.5f));
+            // Anti-aliased triangles would each get a soft fringe, showing the fan's seams.
+            const ImDrawListFlags flags = list_->Flags;
+            list_->Flags &= ~ImDrawListFlags_AntiAliasedFill;
             for (size_t i = 0; i + 1 < n; ++i)
                 list_->AddTriangleFilled(centre, im(r.toWindow(rim[i])), im(r.toWindow(rim[i + 1])), col);
+            list_->Flags = flags;
             return;
         }
     }

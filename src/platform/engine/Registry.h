@@ -6,6 +6,7 @@
 #include <string_view>
 #include <typeindex>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/TypeInfo.h"
 
 namespace qb {
@@ -22,6 +23,7 @@ public:
         t.name = name;
         t.create = [] { return std::unique_ptr<Component>(new T()); };
         t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        t.steps = stepsOf<T>();
         T::describe(t);
         byType_[std::type_index(typeid(T))] = info.get();
         byName_[t.name] = std::move(info);
@@ -36,6 +38,15 @@ public:
     // A new component of the type, knowing its description.
     std::unique_ptr<Component> create(const TypeInfoBase& type) const;
     bool has(std::string_view name) const { return find(name) != nullptr; }
+
+    // A step counts as overridden when T or a base between T and Component declares it.
+    template <class T>
+    static constexpr unsigned char stepsOf() {
+        using Base = void (Component::*)();
+        return (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : kFixedStep) |
+               (std::is_same_v<decltype(&T::Update), Base> ? 0 : kUpdateStep) |
+               (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kLateStep);
+    }
 
 private:
     void checkNew(std::string_view name, const std::type_info& type) const;

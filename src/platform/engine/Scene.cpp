@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/TypeInfo.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 
 namespace qb {
@@ -91,7 +92,14 @@ PhysicsWorld& Scene::physics() {
     return *physics_;
 }
 
-void Scene::enlist(Component& c) { walk_.push_back(&c); }
+void Scene::enlist(Component& c) {
+    walk_.push_back(&c);
+    unsigned char steps = c.type() ? c.type()->steps : static_cast<unsigned char>(kAllSteps);
+    if (steps & kFixedStep) fixedWalk_.push_back(&c);
+    if (steps & kUpdateStep) updateWalk_.push_back(&c);
+    if (steps & kLateStep) lateWalk_.push_back(&c);
+    unstarted_.push_back(&c);
+}
 
 void Scene::wake(SceneObject& obj) {
     for (size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) wake(*obj.components_[i]);
@@ -120,48 +128,51 @@ void Scene::activate() {
 }
 
 void Scene::startPending() {
-    size_t n = walk_.size();
+    size_t n = unstarted_.size();
+    bool started = false;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = walk_[i];
+        Component* c = unstarted_[i];
         if (c && c->live_ && !c->started_) {
             c->started_ = true;
             c->Start();
         }
+        started |= c && c->started_;
+    }
+    if (started) {
+        auto done = [](Component* c) { return !c || c->started_; };
+        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), done), unstarted_.end());
+    }
+}
+
+// One step over a walk: Start first for a component not yet started (it may have woken during
+// this frame), and a walk captured at its start, so spawns join from the next step.
+template <class Step>
+void Scene::walkStep(const std::vector<Component*>& walk, Step step) {
+    size_t n = walk.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = walk[i];
+        if (!c || !c->live_) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            if (!c->live_) continue;
+        }
+        step(*c);
     }
 }
 
 void Scene::fixedUpdate() {
-    size_t n = walk_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = walk_[i];
-        if (!c || !c->live_) continue;
-        if (!c->started_) {
-            c->started_ = true;
-            c->Start();
-            if (!c->live_) continue;
-        }
-        c->FixedUpdate();
-    }
+    walkStep(fixedWalk_, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::update() {
-    size_t n = walk_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = walk_[i];
-        if (!c || !c->live_) continue;
-        if (!c->started_) {
-            c->started_ = true;
-            c->Start();
-            if (!c->live_) continue;
-        }
-        c->Update();
-    }
+    walkStep(updateWalk_, [](Component& c) { c.Update(); });
 }
 
 void Scene::lateUpdate() {
-    size_t n = walk_.size();
+    size_t n = lateWalk_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = walk_[i];
+        Component* c = lateWalk_[i];
         if (c && c->live_ && c->started_) c->LateUpdate();
     }
 }
@@ -180,7 +191,8 @@ void Scene::endFrame() {
         }
     }
     if (walkHasHoles_) {
-        walk_.erase(std::remove(walk_.begin(), walk_.end(), nullptr), walk_.end());
+        for (auto* w : {&walk_, &fixedWalk_, &updateWalk_, &lateWalk_, &unstarted_})
+            w->erase(std::remove(w->begin(), w->end(), nullptr), w->end());
         walkHasHoles_ = false;
     }
 }
@@ -207,10 +219,12 @@ void Scene::destroyNow(SceneObject& obj) {
             }
             c->destroyed_ = true;
             scheduler_.forget(*c);
-            auto it = std::find(walk_.begin(), walk_.end(), c);
-            if (it != walk_.end()) {
-                *it = nullptr;
-                walkHasHoles_ = true;
+            for (auto* w : {&walk_, &fixedWalk_, &updateWalk_, &lateWalk_, &unstarted_}) {
+                auto it = std::find(w->begin(), w->end(), c);
+                if (it != w->end()) {
+                    *it = nullptr;
+                    walkHasHoles_ = true;
+                }
             }
         }
         o->destroyed_ = true;

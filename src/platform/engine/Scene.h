@@ -88,6 +88,8 @@ public:
 private:
     friend class SceneObject;
     void destroyNow(SceneObject& obj);
+    template <class Step>
+    static void walkStep(const std::vector<Component*>& walk, Step step);
     void teardown();
 
     Engine& engine_;
@@ -98,7 +100,9 @@ private:
     // After objects_, so coroutine frames go before the components they belong to.
     Scheduler scheduler_;
     std::vector<SceneObject*> roots_;
-    std::vector<Component*> walk_;
+    std::vector<Component*> walk_;  // every component, in creation order
+    // The walks of each step: only components whose type has that step, and those yet to start.
+    std::vector<Component*> fixedWalk_, updateWalk_, lateWalk_, unstarted_;
     bool walkHasHoles_ = false;
     struct PendingDestroy {
         SceneObject* obj;

@@ -78,8 +78,12 @@ struct FieldInfo {
     std::function<void(void* member, int value)> setEnum;
 };
 
+// The per-frame steps a component type overrides, so the frame walks only those that have work.
+enum StepMask : unsigned char { kFixedStep = 1, kUpdateStep = 2, kLateStep = 4, kAllSteps = 7 };
+
 struct TypeInfoBase {
     std::string name;
+    unsigned char steps = kAllSteps;
     std::function<std::unique_ptr<Component>()> create;  // empty for records
     std::function<bool(const Component*)> isInstance;    // empty for records
     std::vector<FieldInfo> fields;
