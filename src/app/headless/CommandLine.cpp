@@ -19,7 +19,8 @@ std::filesystem::path defaultDataDir() {
     return {};
 }
 
-std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int argc, const char* const* argv,
+std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int argc,
+                                                                             const char* const* argv,
                                                                              WindowOptions* window) {
     HeadlessOptions o;
     WindowOptions w;
@@ -90,7 +91,8 @@ std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int
     if (auto problem = checkOptions(o)) return *problem;
     if (o.headless && (recordOpt->count() || shotOpt->count() || shotAtOpt->count() || fpsOpt->count()))
         return std::string("--record, --screenshot and --fps need the window; drop --headless");
-    if (shotAtOpt->count() && !shotOpt->count()) return std::string("--screenshot-at needs --screenshot FILE");
+    if (shotAtOpt->count() && !shotOpt->count())
+        return std::string("--screenshot-at needs --screenshot FILE");
     if (!(w.screenshotAt >= 0) || !std::isfinite(w.screenshotAt)) {
         std::ostringstream got;
         got << w.screenshotAt;

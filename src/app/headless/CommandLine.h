@@ -27,7 +27,8 @@ struct WindowOptions {
 
 // The options, the help text, or one line saying what is wrong (without the program name). The
 // window front's options go to `window` when given.
-std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int argc, const char* const* argv,
+std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int argc,
+                                                                             const char* const* argv,
                                                                              WindowOptions* window = nullptr);
 
 // $XDG_DATA_HOME/quillborn, else $HOME/.local/share/quillborn; empty when neither is set.

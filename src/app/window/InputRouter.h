@@ -10,7 +10,6 @@
 #include <SDL.h>
 
 #include <array>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 

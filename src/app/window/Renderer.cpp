@@ -144,7 +144,7 @@ const void* offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-// Scenes without a light are lit by a sun high over the left shoulder.
+// Scenes without a light are lit by a sun high over the right shoulder of a camera looking along +z.
 Vec3 defaultToLight() {
     return -(Quat::euler(50, -30, 0) * Vec3::forward()).normalized();
 }
@@ -226,7 +226,6 @@ void Renderer::buildShape(MeshRenderer::Shape shape) {
 }
 
 void Renderer::draw(const Scene& scene, int width, int height) {
-    drawCalls_ = 0;
     glViewport(0, 0, width, height);
     const Camera* camera = RenderList::activeCamera(scene);
     if (!camera || width <= 0 || height <= 0) {
@@ -288,7 +287,6 @@ void Renderer::drawShapes() {
         glBindVertexArray(b.vao);
         glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(list.size()));
-        ++drawCalls_;
     }
 }
 
@@ -307,7 +305,6 @@ void Renderer::drawSky(const Camera& camera, float aspect) {
     glUniform2i(skyUniforms_.grid, kSkyColumns, kSkyRows);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
-    ++drawCalls_;
 }
 
 }  // namespace qb

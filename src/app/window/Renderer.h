@@ -26,10 +26,6 @@ public:
 
     void draw(const Scene& scene, int width, int height);
 
-    // The last frame's instanced draws and the renderers culled from it.
-    int drawCalls() const { return drawCalls_; }
-    int culled() const { return batch_.culled(); }
-
 private:
     struct ShapeBuffers {
         GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
@@ -49,7 +45,6 @@ private:
     } skyUniforms_{};
     std::array<ShapeBuffers, MeshRenderer::kShapeCount> shapes_;
     SceneBatch batch_;
-    int drawCalls_ = 0;
 };
 
 }  // namespace qb

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "../../platform/engine/EngineFixture.h"
 #include "../../platform/engine/MathExpect.h"
@@ -87,6 +88,16 @@ TEST_F(SceneBatchTest, GroupsByShapeAndLeavesOutWhatCannotBeSeen) {
     scene().destroy(*scene().find("ball2"));
     run(1);
     EXPECT_EQ(batch().instances(Shape::Sphere).size(), 0u);
+}
+
+TEST_F(SceneBatchTest, NearestFirstSoHiddenPixelsFailTheDepthTestEarly) {
+    // By depth along the view, not by distance: the one off to the side at z 5 is nearer than z 6.
+    const float depths[] = {30, 5, 60, 12, 6};
+    for (float z : depths) mesh("box", Shape::Box, {z == 5 ? 3.0f : 0.0f, 0, z});
+    start();
+    std::vector<float> order;
+    for (const ShapeInstance& in : batch().instances(Shape::Box)) order.push_back(in.model[11]);
+    EXPECT_EQ(order, (std::vector<float>{5, 6, 12, 30, 60}));
 }
 
 TEST_F(SceneBatchTest, PlacesShapesThroughTheWholeHierarchy) {

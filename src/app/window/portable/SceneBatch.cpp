@@ -73,7 +73,8 @@ void SceneBatch::build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec
                   [](const Depth& a, const Depth& b) { return a.depth < b.depth; });
         sorted_.clear();
         for (const Depth& d : depths) sorted_.push_back(list[d.index]);
-        list.swap(sorted_);
+        // Copied back rather than swapped, so each list keeps the storage it has grown.
+        std::copy(sorted_.begin(), sorted_.end(), list.begin());
     }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/engine/render/RenderList.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
