@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/AllTypes.h"
+#include "support/TraceLines.h"
 #include "game/level/LevelManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
@@ -69,16 +70,7 @@ class GameplayRun {
     }
 
     // Every trace line, parsed, in order.
-    std::vector<nlohmann::json> trace() const {
-        std::vector<nlohmann::json> out;
-        const std::string& text = engine_->trace().memory();
-        for (size_t at = 0; at < text.size();) {
-            size_t end = text.find('\n', at);
-            out.push_back(nlohmann::json::parse(text.substr(at, end - at)));
-            at = end + 1;
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> trace() const { return traceLines(engine_->trace()); }
     // The trace lines whose keys include every key of `match` with the same value.
     std::vector<nlohmann::json> traced(const nlohmann::json& match) const {
         std::vector<nlohmann::json> out;

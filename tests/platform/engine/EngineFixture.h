@@ -12,6 +12,7 @@
 
 #include "Probe.h"
 #include "TempDir.h"
+#include "support/TraceLines.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
@@ -67,17 +68,7 @@ protected:
     }
 
     // The trace's events of that name, parsed.
-    std::vector<nlohmann::json> traced(std::string_view ev) const {
-        std::vector<nlohmann::json> out;
-        const std::string& text = engine_->trace().memory();
-        for (size_t at = 0; at < text.size();) {
-            size_t end = text.find('\n', at);
-            nlohmann::json line = nlohmann::json::parse(text.substr(at, end - at));
-            if (line["ev"] == ev) out.push_back(std::move(line));
-            at = end + 1;
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> traced(std::string_view ev) const { return traceLines(engine_->trace(), ev); }
 
 private:
     TempDir dir_;  // outlives the engine, which keeps files open in it

@@ -8,6 +8,7 @@
 #include "../engine/TempDir.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Ads.h"
+#include "support/TraceLines.h"
 
 namespace qb {
 namespace {
@@ -32,16 +33,9 @@ class AdsTest : public ::testing::Test {
     // The `ad` lines as "call placement" (placement left out when the line has none).
     std::vector<std::string> adLines() const {
         std::vector<std::string> out;
-        const std::string& text = engine_->trace().memory();
-        for (size_t at = 0; at < text.size();) {
-            size_t end = text.find('\n', at);
-            auto line = nlohmann::json::parse(text.substr(at, end - at));
-            if (line["ev"] == "ad")
-                out.push_back(
-                    line["call"].get<std::string>() +
-                    (line.contains("placement") ? " " + std::to_string(line["placement"].get<int>()) : ""));
-            at = end + 1;
-        }
+        for (const nlohmann::json& line : test::traceLines(engine_->trace(), "ad"))
+            out.push_back(line["call"].get<std::string>() +
+                          (line.contains("placement") ? " " + std::to_string(line["placement"].get<int>()) : ""));
         return out;
     }
     // Counts the deliveries of each event.

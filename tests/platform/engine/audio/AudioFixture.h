@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../TempDir.h"
+#include "support/TraceLines.h"
 #include "app/AllTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
@@ -52,17 +53,7 @@ class AudioFixture : public ::testing::Test {
     }
 
     // The trace's events of that name, parsed.
-    std::vector<nlohmann::json> traced(std::string_view ev) const {
-        std::vector<nlohmann::json> out;
-        const std::string& text = engine_->trace().memory();
-        for (size_t at = 0; at < text.size();) {
-            size_t end = text.find('\n', at);
-            nlohmann::json line = nlohmann::json::parse(text.substr(at, end - at));
-            if (line["ev"] == ev) out.push_back(std::move(line));
-            at = end + 1;
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> traced(std::string_view ev) const { return traceLines(engine_->trace(), ev); }
 
   private:
     TempDir dir_;
