@@ -92,9 +92,10 @@ BulletWorld::BulletWorld() {
     // each step would cost more than the rest of the step.
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
-    // New pairs are looked for once per step, tree against tree, not on every move of a character
-    // capsule: each move would otherwise search both trees again.
-    broadphase.m_deferedcollide = true;
+    // A moving proxy's tree leaf reaches ahead along its motion, by half its size: character
+    // capsules move a little every step, and most moves then stay inside their leaf, neither
+    // reinserting it nor searching the trees for new pairs.
+    broadphase.setVelocityPrediction(0.5f);
     probe.setCollisionShape(&probeSphere);
 }
 
@@ -484,6 +485,7 @@ void BulletWorld::pushRequests(PhysicsBody& b, float dt) {
         Quat q = rb.hasMoveRotation_ ? rb.moveRotation_ : o.rotation();
         btTransform t = poseOf(p, q) * b.principal;
         body.setWorldTransform(t);
+        world.updateSingleAabb(&body);
         // A kinematic body travels there over the step (Bullet derives its velocity); a dynamic one is put.
         if (rb.isKinematic_) b.moved = true;
         else body.setInterpolationWorldTransform(t);

@@ -1,6 +1,6 @@
 #pragma once
-// Physics internals: the one header that includes Bullet. Only physics .cpp files include it; the
-// rest of the game sees PhysicsWorld.
+// Physics internals: with StepWorld.h, the headers that include Bullet. Only physics .cpp files
+// include them; the rest of the game sees PhysicsWorld.
 //
 // Every collider and character capsule in the world is a PhysicsNode. A static collider, a trigger
 // or a character capsule has a Bullet collision object of its own; a solid collider that moves with
@@ -16,6 +16,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/ContactTracker.h"
+#include "platform/engine/physics/StepWorld.h"
 
 namespace qb {
 
@@ -46,6 +47,23 @@ struct PhysicsNode {
     size_t slot = 0;                            // index in BulletWorld's standalone list
     uint64_t version = 0;                       // transform version last followed
     btTransform local = btTransform::getIdentity();  // compound shape: pose in the body object's frame
+};
+
+// Something a character capsule's move may meet, with what its sweeps and overlap tests ask of it.
+// Gathered once per move: nothing else moves meanwhile.
+struct NearbyObject {
+    enum class Kind : uint8_t {
+        Sphere,  // a sphere, or a capsule with no cylinder
+        Box,     // a box that is not turned
+        Other,
+    };
+    btCollisionObject* object = nullptr;
+    btVector3 lo, hi;  // its broadphase bounds
+    btVector3 origin;
+    btVector3 half;    // Box: its half extents
+    btScalar radius = 0;  // Sphere: its radius
+    Kind kind = Kind::Other;
+    bool dynamic = false;
 };
 
 struct PhysicsBody {
@@ -94,14 +112,14 @@ public:
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     // Stands in for query shapes (overlap spheres, a character's capsule somewhere else); not in the world.
     btSphereShape probeSphere{1};
     btCollisionObject probe;
-    // Collision objects a query found in the broadphase, and the stack of its tree walk; reused so
-    // queries allocate nothing.
-    std::vector<btCollisionObject*> nearby;
-    btNodeStack nearbyStack;
+    // What a character capsule's move may meet, and the stack of the tree walk that found it; reused
+    // so moves allocate nothing.
+    std::vector<NearbyObject> nearby;
+    std::vector<const btDbvtNode*> nearbyStack;
 
 private:
     // Leaves out pairs within one body or one object, besides what the groups leave out.

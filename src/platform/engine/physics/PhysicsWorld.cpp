@@ -28,18 +28,6 @@ struct ProbeCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
 };
 
-// The radius of a shape that is a sphere (a sphere, or a capsule with no cylinder), else 0.
-btScalar sphereRadius(const btCollisionShape* s) {
-    switch (s->getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape*>(s)->getRadius();
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            auto* c = static_cast<const btCapsuleShape*>(s);
-            return c->getHalfHeight() == 0 ? c->getRadius() : 0;
-        }
-        default: return 0;
-    }
-}
-
 // An upright capsule (a sphere has no cylinder) against a box that is not turned: the box grown by
 // the cylinder's half height along y meets the capsule where it comes within the radius of the
 // capsule's centre, so both queries reduce to a point and that grown box.
@@ -60,14 +48,52 @@ bool uprightCapsule(const btCollisionShape* s, UprightCapsule& out) {
     return true;
 }
 
-// The half extents of an unturned box object, grown by the capsule's half height along y.
-bool grownBox(const btCollisionObject* o, const UprightCapsule& cap, btVector3& half) {
-    if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
-    const btMatrix3x3& basis = o->getWorldTransform().getBasis();
-    if (!(basis == btMatrix3x3::getIdentity())) return false;
-    half = static_cast<const btBoxShape*>(o->getCollisionShape())->getHalfExtentsWithMargin();
-    half.setY(half.y() + cap.halfHeight);
-    return true;
+// The bounds of a character's shape at a centre: its own arithmetic for an upright capsule, which
+// Bullet's virtual getAabb would work out from a rotation matrix.
+void characterBounds(const btCollisionShape* shape, const UprightCapsule* cap, const btVector3& center, btVector3& lo,
+                     btVector3& hi) {
+    if (!cap) {
+        shape->getAabb(btTransform(btQuaternion::getIdentity(), center), lo, hi);
+        return;
+    }
+    const btVector3 extent(cap->radius, cap->radius + cap->halfHeight, cap->radius);
+    lo = center - extent;
+    hi = center + extent;
+}
+
+NearbyObject describeNearby(btCollisionObject* o) {
+    NearbyObject n;
+    n.object = o;
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    n.lo = p->m_aabbMin;
+    n.hi = p->m_aabbMax;
+    n.origin = o->getWorldTransform().getOrigin();
+    n.dynamic = !o->isStaticOrKinematicObject();
+    const btCollisionShape* s = o->getCollisionShape();
+    switch (s->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            n.kind = NearbyObject::Kind::Sphere;
+            n.radius = static_cast<const btSphereShape*>(s)->getRadius();
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE:
+            if (auto* c = static_cast<const btCapsuleShape*>(s); c->getHalfHeight() == 0) {
+                n.kind = NearbyObject::Kind::Sphere;
+                n.radius = c->getRadius();
+            }
+            break;
+        case BOX_SHAPE_PROXYTYPE:
+            if (o->getWorldTransform().getBasis() == btMatrix3x3::getIdentity()) {
+                n.kind = NearbyObject::Kind::Box;
+                n.half = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+            }
+            break;
+        default: break;
+    }
+    return n;
+}
+
+btVector3 grown(const NearbyObject& box, const UprightCapsule& cap) {
+    return {box.half.x(), box.half.y() + cap.halfHeight, box.half.z()};
 }
 
 btVector3 clampTo(const btVector3& q, const btVector3& half) {
@@ -78,16 +104,16 @@ btVector3 clampTo(const btVector3& q, const btVector3& half) {
 // The capsule swept from `from` to `to` against the box, reported as Bullet's sweep would. The
 // distance from a point moving on a line to a box is convex in time, so Newton's method from the
 // start reaches the first touch from below without passing it.
-void sweepCapsuleBox(const btVector3& from, const btVector3& to, const UprightCapsule& cap, const btCollisionObject* o,
-                     const btVector3& half, btCollisionWorld::ConvexResultCallback& cb) {
+void sweepCapsuleBox(const btVector3& from, const btVector3& to, const UprightCapsule& cap, const NearbyObject& box,
+                     btCollisionWorld::ConvexResultCallback& cb) {
     constexpr int kIterations = 16;
     constexpr btScalar kTouch = 1e-4f;
-    const btVector3& at = o->getWorldTransform().getOrigin();
+    const btVector3 half = grown(box, cap);
     const btVector3 m = to - from;
     btScalar t = 0;
     btVector3 q, gap;
     for (int i = 0;; ++i) {
-        q = from + m * t - at;
+        q = from + m * t - box.origin;
         gap = q - clampTo(q, half);
         btScalar dist = gap.length();
         btScalar slope = dist > SIMD_EPSILON ? gap.dot(m) / dist : -1;
@@ -103,15 +129,15 @@ void sweepCapsuleBox(const btVector3& from, const btVector3& to, const UprightCa
     btVector3 n = gap.normalized();
     // The point on the box itself, not on its grown form.
     btVector3 p = clampTo(q, half);
-    p.setY(btClamped(p.y(), -(half.y() - cap.halfHeight), half.y() - cap.halfHeight));
-    btCollisionWorld::LocalConvexResult r(o, nullptr, n, at + p, t);
+    p.setY(btClamped(p.y(), -box.half.y(), box.half.y()));
+    btCollisionWorld::LocalConvexResult r(box.object, nullptr, n, box.origin + p, t);
     cb.addSingleResult(r, true);
 }
 
 // How deep the capsule at `center` is in the box, and which way is out of it; 0 when apart.
-btScalar capsuleBoxDepth(const btVector3& center, const UprightCapsule& cap, const btCollisionObject* o,
-                         const btVector3& half, btVector3& out) {
-    btVector3 q = center - o->getWorldTransform().getOrigin();
+btScalar capsuleBoxDepth(const btVector3& center, const UprightCapsule& cap, const NearbyObject& box, btVector3& out) {
+    const btVector3 half = grown(box, cap);
+    btVector3 q = center - box.origin;
     btVector3 gap = q - clampTo(q, half);
     btScalar dist = gap.length();
     if (dist > SIMD_EPSILON) {
@@ -134,18 +160,16 @@ btScalar capsuleBoxDepth(const btVector3& center, const UprightCapsule& cap, con
 }
 
 // Whether a gathered object's broadphase bounds meet the box, as Bullet's own queries would ask.
-bool meets(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
-    const btBroadphaseProxy* p = o->getBroadphaseHandle();
-    return TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax);
+bool meets(const NearbyObject& o, const btVector3& lo, const btVector3& hi) {
+    return TestAabbAgainstAabb2(lo, hi, o.lo, o.hi);
 }
 
 // A sphere swept from `from` to `to` against a sphere object, in closed form, reported as Bullet's
 // sweep would: the fraction of the way, the normal on the object facing the mover, the point on it.
-void sweepSpheres(const btVector3& from, const btVector3& to, btScalar radius, const btCollisionObject* o,
-                  btScalar otherRadius, btCollisionWorld::ConvexResultCallback& cb) {
-    const btVector3& at = o->getWorldTransform().getOrigin();
-    btVector3 m = to - from, s = from - at;
-    btScalar sum = radius + otherRadius;
+void sweepSpheres(const btVector3& from, const btVector3& to, btScalar radius, const NearbyObject& other,
+                  btCollisionWorld::ConvexResultCallback& cb) {
+    btVector3 m = to - from, s = from - other.origin;
+    btScalar sum = radius + other.radius;
     btScalar a = m.length2(), b = s.dot(m), c = s.length2() - sum * sum;
     // Only a mover heading into the other sphere can hit it.
     if (b >= 0 || a <= 0) return;
@@ -160,7 +184,7 @@ void sweepSpheres(const btVector3& from, const btVector3& to, btScalar radius, c
     btVector3 n = s + m * t;
     if (n.length2() < SIMD_EPSILON) return;
     n.normalize();
-    btCollisionWorld::LocalConvexResult r(o, nullptr, n, at + n * otherRadius, t);
+    btCollisionWorld::LocalConvexResult r(other.object, nullptr, n, other.origin + n * other.radius, t);
     cb.addSingleResult(r, true);
 }
 
@@ -271,46 +295,50 @@ Vec3 PhysicsWorld::characterCenter(CharacterCapsule& c) {
 }
 
 bool PhysicsWorld::gatherAroundCharacter(const CharacterCapsule& c, Vec3 center, float reach) {
-    // The broadphase's own aabbTest, walking both its trees, on a stack kept from move to move:
-    // Bullet's would allocate one per query.
-    struct Collect : btDbvt::ICollide {
-        Collect(std::vector<btCollisionObject*>& out, const btCollisionObject* self) : out(out), self(self) {}
-        void Process(const btDbvtNode* leaf) override {
-            auto* o = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
-            // Triggers neither stop nor push a character capsule.
-            if (o != self && o->hasContactResponse()) out.push_back(o);
-        }
-        std::vector<btCollisionObject*>& out;
-        const btCollisionObject* self;
-    };
     BulletWorld& w = *impl_;
     const PhysicsNode& n = *c.node_;
+    UprightCapsule cap;
+    const bool upright = uprightCapsule(n.shape.get(), cap);
     btVector3 lo, hi;
-    n.shape->getAabb(poseOf(center, Quat::identity()), lo, hi);
-    btVector3 margin(reach, reach, reach);
+    characterBounds(n.shape.get(), upright ? &cap : nullptr, toBt(center), lo, hi);
+    const btVector3 margin(reach, reach, reach);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(lo - margin, hi + margin);
+    const btCollisionObject* self = n.object.get();
     w.nearby.clear();
-    Collect collect(w.nearby, n.object.get());
-    for (const btDbvt& tree : w.broadphase.m_sets)
-        tree.collideTVNoStackAlloc(tree.m_root, bounds, w.nearbyStack, collect);
+    // Both broadphase trees, walked here on a stack kept from move to move: Bullet's own walks
+    // allocate theirs, or go through a virtual call per leaf.
+    auto& stack = w.nearbyStack;
+    for (const btDbvt& tree : w.broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        size_t top = 0;
+        if (stack.size() < 2) stack.resize(64);
+        stack[top++] = tree.m_root;
+        while (top > 0) {
+            const btDbvtNode* node = stack[--top];
+            if (!Intersect(node->volume, bounds)) continue;
+            if (node->isinternal()) {
+                if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
+                stack[top++] = node->childs[0];
+                stack[top++] = node->childs[1];
+                continue;
+            }
+            auto* o = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+            // Triggers neither stop nor push a character capsule.
+            if (o != self && o->hasContactResponse()) w.nearby.push_back(describeNearby(o));
+        }
+    }
     return !w.nearby.empty();
 }
 
 std::optional<SweepHit> PhysicsWorld::sweepCharacter(const CharacterCapsule& c, Vec3 from, Vec3 direction,
                                                      float distance, bool bodies) {
     struct Callback : btCollisionWorld::ClosestConvexResultCallback {
-        Callback(const btVector3& a, const btVector3& b, const btCollisionObject* self, bool bodies)
-            : ClosestConvexResultCallback(a, b), self(self), dir(b - a), bodies(bodies) {}
-        static bool dynamic(const btCollisionObject* o) { return !o->isStaticOrKinematicObject(); }
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return o != self && o->hasContactResponse() && (bodies || !dynamic(o));
-        }
+        Callback(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b), dir(b - a) {}
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             btVector3 n = normalInWorldSpace
                               ? r.m_hitNormalLocal
                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            if (dynamic(r.m_hitCollisionObject)) {
+            if (!r.m_hitCollisionObject->isStaticOrKinematicObject()) {
                 n.setY(0);
                 if (n.length2() < 1e-8f) return m_closestHitFraction;
                 n.normalize();
@@ -320,37 +348,37 @@ std::optional<SweepHit> PhysicsWorld::sweepCharacter(const CharacterCapsule& c, 
             r.m_hitNormalLocal = n;
             return ClosestConvexResultCallback::addSingleResult(r, true);
         }
-        const btCollisionObject* self;
         btVector3 dir;
-        bool bodies;
     };
     BulletWorld& w = *impl_;
     const PhysicsNode& n = *c.node_;
     auto* shape = static_cast<const btConvexShape*>(n.shape.get());
     btTransform a = poseOf(from, Quat::identity());
     btTransform b = poseOf(from + direction * distance, Quat::identity());
-    Callback cb(a.getOrigin(), b.getOrigin(), n.object.get(), bodies);
-    // Bullet's convexSweepTest, candidate by candidate, except that a sphere meeting a sphere (drones
-    // in a swarm) is solved in closed form instead of by Bullet's iterated GJK.
+    Callback cb(a.getOrigin(), b.getOrigin());
+    // Bullet's convexSweepTest, candidate by candidate, except that spheres meeting spheres (drones
+    // in a swarm) and an upright capsule meeting an unturned box are solved in closed form instead
+    // of by Bullet's iterated GJK.
     // The sweep's bounds: the capsule's at both ends (it never turns), without Bullet's temporal bounds,
     // which ask the shape for its bounds three times.
+    UprightCapsule cap;
+    const bool upright = uprightCapsule(shape, cap);
+    const bool sphere = upright && cap.halfHeight == 0;
     btVector3 lo, hi;
-    shape->getAabb(a, lo, hi);
+    characterBounds(shape, upright ? &cap : nullptr, a.getOrigin(), lo, hi);
     btVector3 move = b.getOrigin() - a.getOrigin();
     lo.setMin(lo + move);
     hi.setMax(hi + move);
-    const btScalar radius = sphereRadius(shape);
-    UprightCapsule cap;
-    const bool upright = uprightCapsule(shape, cap);
     const btScalar allowed = w.world.getDispatchInfo().m_allowedCcdPenetration;
-    for (btCollisionObject* o : w.nearby) {
-        if (!meets(o, lo, hi) || !cb.needsCollision(o->getBroadphaseHandle())) continue;
-        btScalar other = radius > 0 ? sphereRadius(o->getCollisionShape()) : 0;
-        btVector3 half;
-        if (other > 0) sweepSpheres(a.getOrigin(), b.getOrigin(), radius, o, other, cb);
-        else if (upright && grownBox(o, cap, half)) sweepCapsuleBox(a.getOrigin(), b.getOrigin(), cap, o, half, cb);
-        else btCollisionWorld::objectQuerySingle(shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb,
-                                                 allowed);
+    for (const NearbyObject& o : w.nearby) {
+        if ((o.dynamic && !bodies) || !meets(o, lo, hi)) continue;
+        if (sphere && o.kind == NearbyObject::Kind::Sphere)
+            sweepSpheres(a.getOrigin(), b.getOrigin(), cap.radius, o, cb);
+        else if (upright && o.kind == NearbyObject::Kind::Box)
+            sweepCapsuleBox(a.getOrigin(), b.getOrigin(), cap, o, cb);
+        else
+            btCollisionWorld::objectQuerySingle(shape, a, b, o.object, o.object->getCollisionShape(),
+                                                o.object->getWorldTransform(), cb, allowed);
     }
     if (!cb.hasHit()) return std::nullopt;
     return SweepHit{toQb(cb.m_hitPointWorld), toQb(cb.m_hitNormalWorld.normalized()),
@@ -364,11 +392,7 @@ Vec3 PhysicsWorld::characterOverlap(const CharacterCapsule& c, Vec3 center) {
     w.probe.setWorldTransform(poseOf(center, Quat::identity()));
     // The deepest overlap only; the caller asks again until nothing is left.
     struct Callback : ProbeCallback {
-        Callback(const btCollisionObject& probe, const btCollisionObject* self) : ProbeCallback(probe), self(self) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return o != self && o->hasContactResponse() && o->isStaticOrKinematicObject();
-        }
+        using ProbeCallback::ProbeCallback;
         void found(PhysicsNode&, const btManifoldPoint& p, bool probeIsA) override {
             if (-p.getDistance() <= depth) return;
             depth = -p.getDistance();
@@ -379,34 +403,31 @@ Vec3 PhysicsWorld::characterOverlap(const CharacterCapsule& c, Vec3 center) {
             depth = d;
             push = out * d;
         }
-        const btCollisionObject* self;
         btScalar depth = 0;
         btVector3 push{0, 0, 0};
     };
-    Callback cb(w.probe, n.object.get());
-    // Bullet's contactTest, candidate by candidate; sphere against sphere in closed form.
-    btVector3 lo, hi;
-    n.shape->getAabb(w.probe.getWorldTransform(), lo, hi);
+    Callback cb(w.probe);
+    // Bullet's contactTest, candidate by candidate; sphere against sphere and capsule against box in
+    // closed form.
     const btVector3& at = w.probe.getWorldTransform().getOrigin();
-    const btScalar radius = sphereRadius(n.shape.get());
     UprightCapsule cap;
     const bool upright = uprightCapsule(n.shape.get(), cap);
-    for (btCollisionObject* o : w.nearby) {
-        if (!meets(o, lo, hi) || !cb.needsCollision(o->getBroadphaseHandle())) continue;
-        btScalar other = radius > 0 ? sphereRadius(o->getCollisionShape()) : 0;
-        btVector3 half, out;
-        if (other <= 0 && upright && grownBox(o, cap, half)) {
-            cb.deeper(capsuleBoxDepth(at, cap, o, half, out), out);
-            continue;
+    const bool sphere = upright && cap.halfHeight == 0;
+    btVector3 lo, hi;
+    characterBounds(n.shape.get(), upright ? &cap : nullptr, at, lo, hi);
+    for (const NearbyObject& o : w.nearby) {
+        if (o.dynamic || !meets(o, lo, hi)) continue;
+        btVector3 out;
+        if (sphere && o.kind == NearbyObject::Kind::Sphere) {
+            btVector3 away = at - o.origin;
+            btScalar apart = away.length();
+            if (apart >= cap.radius + o.radius) continue;
+            cb.deeper(cap.radius + o.radius - apart, apart > SIMD_EPSILON ? away / apart : btVector3(0, 1, 0));
+        } else if (upright && o.kind == NearbyObject::Kind::Box) {
+            cb.deeper(capsuleBoxDepth(at, cap, o, out), out);
+        } else {
+            w.world.contactPairTest(&w.probe, o.object, cb);
         }
-        if (other <= 0) {
-            w.world.contactPairTest(&w.probe, o, cb);
-            continue;
-        }
-        btVector3 away = at - o->getWorldTransform().getOrigin();
-        btScalar apart = away.length();
-        if (apart >= radius + other) continue;
-        cb.deeper(radius + other - apart, apart > SIMD_EPSILON ? away / apart : btVector3(0, 1, 0));
     }
     return toQb(cb.push);
 }

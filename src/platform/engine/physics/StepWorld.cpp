@@ -1,0 +1,63 @@
+#include "platform/engine/physics/StepWorld.h"
+
+#include <algorithm>
+
+namespace qb {
+
+void StepWorld::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    rigidBodies_.push_back(body);
+}
+
+void StepWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    rigidBodies_.push_back(body);
+}
+
+void StepWorld::removeRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    std::erase(rigidBodies_, body);
+}
+
+bool StepWorld::anyDynamic() const {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) return true;
+    return false;
+}
+
+void StepWorld::updateAabbs() {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isStaticOrKinematicObject() && body->isActive()) updateSingleAabb(body);
+    }
+}
+
+void StepWorld::saveKinematicState(btScalar timeStep) {
+    if (timeStep == 0) return;
+    for (btRigidBody* body : rigidBodies_) {
+        if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+        const btTransform& from = body->getInterpolationWorldTransform();
+        const btTransform& to = body->getWorldTransform();
+        if (body->getMotionState() || !(from.getBasis() == to.getBasis())) {
+            body->saveKinematicState(timeStep);
+            continue;
+        }
+        btVector3 v = (to.getOrigin() - from.getOrigin()) / timeStep;
+        const btVector3 still(0, 0, 0);
+        body->setLinearVelocity(v);
+        body->setAngularVelocity(still);
+        body->setInterpolationLinearVelocity(v);
+        body->setInterpolationAngularVelocity(still);
+        body->setInterpolationWorldTransform(to);
+    }
+}
+
+void StepWorld::calculateSimulationIslands() {
+    if (anyDynamic()) btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void StepWorld::solveConstraints(btContactSolverInfo& info) {
+    if (anyDynamic()) btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+}  // namespace qb
