@@ -78,6 +78,41 @@ std::pair<const PhysicsBody*, const SceneObject*> ownerOf(const btCollisionObjec
 
 }  // namespace
 
+TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&TriggerDispatcher::nearCallback);
+}
+
+void TriggerDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    PhysicsNode* na = a->getUserIndex() == kNodeTag ? static_cast<PhysicsNode*>(a->getUserPointer()) : nullptr;
+    PhysicsNode* nb = b->getUserIndex() == kNodeTag ? static_cast<PhysicsNode*>(b->getUserPointer()) : nullptr;
+    if (na && nb && nb->character) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    const bool closedForm = na && nb && na->character && nb->party.trigger &&
+                            a->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+                            b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                            b->getWorldTransform().getBasis() == btMatrix3x3::getIdentity();
+    if (!closedForm) {
+        defaultNearCallback(pair, d, info);
+        return;
+    }
+    if (!d.needsCollision(a, b)) return;
+    // The upright capsule touches the box where its centre comes within its radius of the box grown
+    // by the capsule's half height along y.
+    auto* capsule = static_cast<const btCapsuleShape*>(a->getCollisionShape());
+    btVector3 half = static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin();
+    half.setY(half.y() + capsule->getHalfHeight());
+    const btVector3 q = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
+    btVector3 inside = q;
+    inside.setMax(-half);
+    inside.setMin(half);
+    if ((q - inside).length() - capsule->getRadius() <= kTouchDistance)
+        static_cast<TriggerDispatcher&>(d).touches.emplace_back(na, nb);
+}
+
 bool BulletWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
@@ -206,6 +241,8 @@ void BulletWorld::addStandalone(PhysicsNode& n, std::unique_ptr<btCollisionObjec
     object->setInterpolationWorldTransform(t);
     if (auto* rigid = btRigidBody::upcast(object.get())) world.addRigidBody(rigid, group, maskOf(group));
     else world.addCollisionObject(object.get(), group, maskOf(group));
+    // Bounds with the contact margin every later placement gives them, as pairs are found by.
+    world.updateSingleAabb(object.get());
     // Statics sleep: the step leaves their bounds alone, and they never wake anything by themselves.
     object->forceActivationState(isStill(*object) ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     n.object = std::move(object);
@@ -541,6 +578,7 @@ void BulletWorld::gatherContacts() {
             break;
         }
     }
+    for (auto [a, b] : dispatcher.touches) contacts_.touch(a->party, b->party);
     contacts_.endStep();
 }
 
@@ -559,6 +597,7 @@ void BulletWorld::syncTransforms() {
 void BulletWorld::step(float dt) {
     syncTransforms();
     for (auto& b : bodies_) pushRequests(*b, dt);
+    dispatcher.touches.clear();
     world.stepSimulation(dt, 0, dt);
     for (auto& b : bodies_) writeBack(*b);
     gatherContacts();

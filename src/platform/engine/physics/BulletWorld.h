@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -82,6 +83,19 @@ struct PhysicsBody {
     bool moved = false;   // kinematic, by movePosition/moveRotation this step
 };
 
+// Bullet's dispatcher, except that a character capsule meeting a trigger box that is not turned is
+// judged in closed form: Bullet's general convex test (GJK, and EPA once inside) would cost most of a
+// step while a character stands in a trigger. Such pairs touch through `touches`, with no manifold.
+class TriggerDispatcher : public btCollisionDispatcher {
+public:
+    explicit TriggerDispatcher(btCollisionConfiguration* config);
+    // The pairs found touching by the last dispatch.
+    std::vector<std::pair<PhysicsNode*, PhysicsNode*>> touches;
+
+private:
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+};
+
 class BulletWorld {
 public:
     BulletWorld();
@@ -109,7 +123,7 @@ public:
     static bool isBody(const btCollisionObject* o);
 
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    TriggerDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};

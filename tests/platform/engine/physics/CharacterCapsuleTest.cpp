@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "PhysicsFixture.h"
 #include "platform/engine/physics/CharacterCapsule.h"
@@ -199,6 +200,51 @@ TEST_F(CharacterCapsuleTest, EntersAndLeavesTriggers) {
     EXPECT_THAT(
         log_, ElementsAre("zone enter player", "player enter zone", "zone exit player", "player exit zone"));
 }
+
+// A player put next to a 2 x 2 x 2 trigger at the origin, its surface `gap` away from the box.
+struct TouchCase {
+    const char* name;
+    Vec3 at;
+    bool touches;  // within a hundredth of a unit
+};
+void PrintTo(const TouchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr float kDiagonal = 0.70710678f;
+
+// Turned a quarter about y, the box is the same box, judged by Bullet's general convex test instead
+// of the closed form for unturned boxes; both must agree.
+class TriggerTouches : public CharacterCapsuleTest,
+                       public ::testing::WithParamInterface<std::tuple<TouchCase, bool>> {};
+
+TEST_P(TriggerTouches, AtTheSameDistanceTurnedOrNot) {
+    auto [c, turned] = GetParam();
+    SceneObject& zone = trigger("zone", {0, 0, 0}, {2, 2, 2});
+    if (turned) zone.setRotation(Quat::euler({0, 90, 0}));
+    listen(zone);
+    player(c.at);
+    start();
+    steps(1);
+    EXPECT_EQ(logged("zone enter player"), c.touches ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CharacterCapsuleTest, TriggerTouches,
+    ::testing::Combine(
+        ::testing::Values(TouchCase{"inside", {0.3f, 0.2f, 0}, true},
+                          TouchCase{"sideNear", {1.505f, 0, 0}, true},
+                          TouchCase{"sideApart", {1.53f, 0, 0}, false},
+                          TouchCase{"belowNear", {0, -2.005f, 0.5f}, true},
+                          TouchCase{"belowApart", {0, -2.03f, 0.5f}, false},
+                          // Bullet rounds a box's edges by its collision margin (0.04): near its
+                          // corner the capsule comes in a little to touch it either way.
+                          TouchCase{"cornerNear", {1 + 0.48f * kDiagonal, 1.2f, 1 + 0.48f * kDiagonal}, true},
+                          TouchCase{"cornerApart", {1 + 0.53f * kDiagonal, 1.2f, 1 + 0.53f * kDiagonal}, false}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Turned" : "Unturned");
+    });
 
 TEST_F(CharacterCapsuleTest, BodiesBounceOffItAndBlockItSideways) {
     floor();
