@@ -248,11 +248,17 @@ void BulletWorld::addStandalone(PhysicsNode& n, std::unique_ptr<btCollisionObjec
     n.object = std::move(object);
     n.slot = standalone_.size();
     standalone_.push_back(&n);
-    if (isStill(*n.object)) wakeAround(*n.object);
+    if (isStill(*n.object)) {
+        ++stillVersion_;
+        wakeAround(*n.object);
+    }
 }
 
 void BulletWorld::removeStandalone(PhysicsNode& n) {
-    if (isStill(*n.object)) wakeAround(*n.object);
+    if (isStill(*n.object)) {
+        ++stillVersion_;
+        wakeAround(*n.object);
+    }
     world.removeCollisionObject(n.object.get());
     PhysicsNode* last = standalone_.back();
     standalone_[n.slot] = last;
@@ -270,7 +276,10 @@ btTransform BulletWorld::nodePose(const PhysicsNode& n) const {
 void BulletWorld::placeNode(PhysicsNode& n, bool teleport) {
     btCollisionObject& o = *n.object;
     bool still = isStill(o);
-    if (still) wakeAround(o);
+    if (still) {
+        ++stillVersion_;
+        wakeAround(o);
+    }
     btTransform t = nodePose(n);
     o.setWorldTransform(t);
     if (teleport) o.setInterpolationWorldTransform(t);
@@ -365,6 +374,9 @@ void BulletWorld::addCharacter(CharacterCapsule& c) {
     n->character = &c;
     n->dims = c.shape(n->scale);
     n->shape = makeShape(n->dims);
+    // Room for the still colliders around it in all but the most crowded places, so that moving
+    // about allocates nothing.
+    n->stillNear.reserve(32);
     c.node_ = n;
     // A kinematic body rather than a bare collision object: Bullet turns its moves into a velocity,
     // which contacts with dynamic bodies take into account.

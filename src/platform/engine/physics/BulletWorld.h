@@ -35,21 +35,6 @@ inline btTransform poseOf(const SceneObject& o) { return poseOf(o.position(), o.
 // Shapes stay this thick at least, so a flat box or a zero radius still makes a valid shape.
 constexpr float kMinExtent = 0.001f;
 
-struct PhysicsNode {
-    ContactParty party;
-    Collider* collider = nullptr;
-    CharacterCapsule* character = nullptr;
-    // The body it moves with: as one of its compound's shapes, or as a trigger riding along.
-    PhysicsBody* body = nullptr;
-    ColliderShape dims;
-    Vec3 scale;  // the lossy scale `dims` were made for
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // none for a shape of a body's compound
-    size_t slot = 0;                            // index in BulletWorld's standalone list
-    uint64_t version = 0;                       // transform version last followed
-    btTransform local = btTransform::getIdentity();  // compound shape: pose in the body object's frame
-};
-
 // Something a character capsule's move may meet, with what its sweeps and overlap tests ask of it.
 // Gathered once per move: nothing else moves meanwhile.
 struct NearbyObject {
@@ -65,6 +50,25 @@ struct NearbyObject {
     btScalar radius = 0;  // Sphere: its radius
     Kind kind = Kind::Other;
     bool dynamic = false;
+};
+
+struct PhysicsNode {
+    ContactParty party;
+    Collider* collider = nullptr;
+    CharacterCapsule* character = nullptr;
+    // The body it moves with: as one of its compound's shapes, or as a trigger riding along.
+    PhysicsBody* body = nullptr;
+    ColliderShape dims;
+    Vec3 scale;  // the lossy scale `dims` were made for
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // none for a shape of a body's compound
+    size_t slot = 0;                            // index in BulletWorld's standalone list
+    uint64_t version = 0;                       // transform version last followed
+    btTransform local = btTransform::getIdentity();  // compound shape: pose in the body object's frame
+    // Character capsule: the still colliders within these bounds, as of that still version.
+    std::vector<NearbyObject> stillNear;
+    btVector3 stillLo{0, 0, 0}, stillHi{0, 0, 0};
+    uint64_t stillVersion = 0;
 };
 
 struct PhysicsBody {
@@ -121,6 +125,8 @@ public:
     static PhysicsNode* nodeOf(const btCollisionObject* o, int index);
     static bool accepts(const PhysicsNode& n, uint32_t layerMask, bool hitTriggers);
     static bool isBody(const btCollisionObject* o);
+    // Static colliders and triggers.
+    static bool isStill(const btCollisionObject& o);
 
     btDefaultCollisionConfiguration config;
     TriggerDispatcher dispatcher{&config};
@@ -130,10 +136,15 @@ public:
     // Stands in for query shapes (overlap spheres, a character's capsule somewhere else); not in the world.
     btSphereShape probeSphere{1};
     btCollisionObject probe;
-    // What a character capsule's move may meet, and the stack of the tree walk that found it; reused
+    // What a character capsule's move may meet, and the stack of the tree walks that find it; reused
     // so moves allocate nothing.
     std::vector<NearbyObject> nearby;
     std::vector<const btDbvtNode*> nearbyStack;
+    // Changes whenever a still collider (static, or a static trigger) comes, goes or moves.
+    uint64_t stillVersion() const { return stillVersion_; }
+    // Calls f(object) for each collision object whose broadphase leaf meets the bounds.
+    template <class F>
+    void forEachIn(const btDbvtVolume& bounds, F&& f);
 
 private:
     // Leaves out pairs within one body or one object, besides what the groups leave out.
@@ -148,9 +159,7 @@ private:
     void addStandalone(PhysicsNode& n, std::unique_ptr<btCollisionObject> object, int group, int flags);
     void removeStandalone(PhysicsNode& n);
     btTransform nodePose(const PhysicsNode& n) const;
-    // Static colliders and triggers: sleeping bodies around them sleep on unless woken when they
-    // come, go or move.
-    static bool isStill(const btCollisionObject& o);
+    // Sleeping bodies around a still collider sleep on unless woken when it comes, goes or moves.
     void wakeAround(const btCollisionObject& o);
     static PhysicsBody* bodyFor(const SceneObject& o);
     void rebuild(PhysicsBody& b);
@@ -169,8 +178,33 @@ private:
     std::vector<PhysicsNode*> standalone_;  // nodes with their own collision object
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     uint32_t nextId_ = 1;
+    uint64_t stillVersion_ = 1;
     std::vector<Collider*> collidersScratch_;
     std::vector<btScalar> massesScratch_;
 };
+
+template <class F>
+void BulletWorld::forEachIn(const btDbvtVolume& bounds, F&& f) {
+    // Both broadphase trees, on a stack kept from walk to walk: Bullet's own walks allocate theirs,
+    // or make a virtual call per leaf.
+    auto& stack = nearbyStack;
+    if (stack.size() < 2) stack.resize(64);
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        size_t top = 0;
+        stack[top++] = tree.m_root;
+        while (top > 0) {
+            const btDbvtNode* node = stack[--top];
+            if (!Intersect(node->volume, bounds)) continue;
+            if (node->isinternal()) {
+                if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
+                stack[top++] = node->childs[0];
+                stack[top++] = node->childs[1];
+                continue;
+            }
+            f(static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject));
+        }
+    }
+}
 
 }  // namespace qb

@@ -295,37 +295,49 @@ Vec3 PhysicsWorld::characterCenter(CharacterCapsule& c) {
 }
 
 bool PhysicsWorld::gatherAroundCharacter(const CharacterCapsule& c, Vec3 center, float reach) {
+    // Still colliders are gathered from the broadphase with room to spare and kept until the capsule
+    // leaves that room or a still collider changes; what moves is looked through one by one, as long
+    // as there are few of them, rather than walked to in the broadphase's trees.
+    constexpr btScalar kStillRoom = 1;
+    constexpr size_t kFewMovers = 64;
     BulletWorld& w = *impl_;
-    const PhysicsNode& n = *c.node_;
+    PhysicsNode& n = *c.node_;
     UprightCapsule cap;
     const bool upright = uprightCapsule(n.shape.get(), cap);
     btVector3 lo, hi;
     characterBounds(n.shape.get(), upright ? &cap : nullptr, toBt(center), lo, hi);
     const btVector3 margin(reach, reach, reach);
-    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo - margin, hi + margin);
+    lo -= margin;
+    hi += margin;
     const btCollisionObject* self = n.object.get();
     w.nearby.clear();
-    // Both broadphase trees, walked here on a stack kept from move to move: Bullet's own walks
-    // allocate theirs, or go through a virtual call per leaf.
-    auto& stack = w.nearbyStack;
-    for (const btDbvt& tree : w.broadphase.m_sets) {
-        if (!tree.m_root) continue;
-        size_t top = 0;
-        if (stack.size() < 2) stack.resize(64);
-        stack[top++] = tree.m_root;
-        while (top > 0) {
-            const btDbvtNode* node = stack[--top];
-            if (!Intersect(node->volume, bounds)) continue;
-            if (node->isinternal()) {
-                if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
-                stack[top++] = node->childs[0];
-                stack[top++] = node->childs[1];
-                continue;
-            }
-            auto* o = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
-            // Triggers neither stop nor push a character capsule.
-            if (o != self && o->hasContactResponse()) w.nearby.push_back(describeNearby(o));
-        }
+    // Triggers neither stop nor push a character capsule.
+    auto solid = [self](const btCollisionObject* o) { return o != self && o->hasContactResponse(); };
+    const std::vector<btRigidBody*>& movers = w.world.rigidBodies();
+    if (movers.size() > kFewMovers) {
+        w.forEachIn(btDbvtVolume::FromMM(lo, hi), [&](btCollisionObject* o) {
+            if (solid(o)) w.nearby.push_back(describeNearby(o));
+        });
+        return !w.nearby.empty();
+    }
+    const bool roomy = n.stillLo.x() <= lo.x() && n.stillLo.y() <= lo.y() && n.stillLo.z() <= lo.z() &&
+                       hi.x() <= n.stillHi.x() && hi.y() <= n.stillHi.y() && hi.z() <= n.stillHi.z();
+    if (n.stillVersion != w.stillVersion() || !roomy) {
+        const btVector3 room(kStillRoom, kStillRoom, kStillRoom);
+        n.stillLo = lo - room;
+        n.stillHi = hi + room;
+        n.stillVersion = w.stillVersion();
+        n.stillNear.clear();
+        w.forEachIn(btDbvtVolume::FromMM(n.stillLo, n.stillHi), [&](btCollisionObject* o) {
+            if (solid(o) && BulletWorld::isStill(*o)) n.stillNear.push_back(describeNearby(o));
+        });
+    }
+    for (const NearbyObject& o : n.stillNear)
+        if (meets(o, lo, hi)) w.nearby.push_back(o);
+    for (btRigidBody* o : movers) {
+        if (!solid(o)) continue;
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        if (TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) w.nearby.push_back(describeNearby(o));
     }
     return !w.nearby.empty();
 }

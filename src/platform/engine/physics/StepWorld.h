@@ -20,6 +20,9 @@ public:
     void removeRigidBody(btRigidBody* body) override;
     void updateAabbs() override;
 
+    // Every rigid body in the world, kinematic ones included: all that ever moves and collides.
+    const std::vector<btRigidBody*>& rigidBodies() const { return rigidBodies_; }
+
 protected:
     // A kinematic body that moved without turning gets its velocity straight from the move.
     void saveKinematicState(btScalar timeStep) override;
@@ -30,8 +33,7 @@ protected:
 private:
     bool anyDynamic() const;
 
-    // Every rigid body in the world. Bullet's own list of moving bodies leaves out kinematic ones,
-    // which a mass of 0 flags static too.
+    // Bullet's own list of moving bodies leaves out kinematic ones, which a mass of 0 flags static too.
     std::vector<btRigidBody*> rigidBodies_;
 };
 

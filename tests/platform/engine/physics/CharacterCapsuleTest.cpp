@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -245,6 +246,66 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Turned" : "Unturned");
     });
+
+// A wall ahead that comes, moves into the way or goes while the player walks toward it is met as
+// it is after the change, however recently the player looked around.
+struct WallChange {
+    const char* name;
+    std::function<void(SceneObject&)> before, during;
+    bool blocks;
+};
+void PrintTo(const WallChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChangingWalls : public CharacterCapsuleTest, public ::testing::WithParamInterface<WallChange> {};
+
+TEST_P(ChangingWalls, AreMetAsTheyAreNow) {
+    floor();
+    SceneObject& wall = box("wall", {1, 1, 0}, {0.2f, 4, 4});  // its face at x = 0.9
+    player({0, 1 + kSkin, 0});
+    GetParam().before(wall);
+    start();
+    walk({5, 0, 0}, 1);
+    GetParam().during(wall);
+    walk({5, 0, 0}, 40);
+    // Stopped a skin short of the face, not where the player would next look around.
+    if (GetParam().blocks)
+        EXPECT_NEAR(at().x, 0.9f - 0.5f - kSkin, 0.01f);
+    else
+        EXPECT_GT(at().x, 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CharacterCapsuleTest, ChangingWalls,
+    ::testing::Values(
+        WallChange{"Appears", [](SceneObject& w) { w.setActive(false); }, [](SceneObject& w) { w.setActive(true); },
+                   true},
+        WallChange{"MovesIn", [](SceneObject& w) { w.setPosition({1, 1, 3}); },
+                   [](SceneObject& w) { w.setPosition({1, 1, 0}); }, true},
+        WallChange{"Goes", [](SceneObject&) {}, [](SceneObject& w) { w.setActive(false); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Moving things are looked through one by one while they are few, and found in the broadphase when
+// there are many; a kinematic body in the way stops the player either way.
+class Crowds : public CharacterCapsuleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Crowds, StillMeetWhatIsInTheWay) {
+    floor();
+    for (int i = 0; i < GetParam(); ++i)
+        box("crowd" + std::to_string(i), {-10.0f - i % 10, 1, -5.0f - i / 10}, {0.5f, 0.5f, 0.5f})
+            .addComponent<Rigidbody>()
+            .setKinematic(true);
+    SceneObject& block = box("block", {1, 1, 0}, {0.2f, 2, 2});  // its face at x = 0.9
+    block.addComponent<Rigidbody>().setKinematic(true);
+    player({0, 1 + kSkin, 0});
+    start();
+    walk({5, 0, 0}, 20);
+    EXPECT_NEAR(at().x, 0.9f - 0.5f - kSkin, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(CharacterCapsuleTest, Crowds, ::testing::Values(0, 80),
+                         [](const auto& info) { return "Of" + std::to_string(info.param); });
 
 TEST_F(CharacterCapsuleTest, BodiesBounceOffItAndBlockItSideways) {
     floor();
