@@ -6,6 +6,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/physics/BulletWorld.h"
 #include "platform/engine/physics/CharacterCapsule.h"
+#include "platform/engine/physics/ClosedFormQueries.h"
 
 namespace qb {
 
@@ -27,166 +28,6 @@ struct ProbeCallback : btCollisionWorld::ContactResultCallback {
     }
     const btCollisionObject* probe;
 };
-
-// An upright capsule (a sphere has no cylinder) against a box that is not turned: the box grown by
-// the cylinder's half height along y meets the capsule where it comes within the radius of the
-// capsule's centre, so both queries reduce to a point and that grown box.
-struct UprightCapsule {
-    btScalar radius = 0;
-    btScalar halfHeight = 0;
-};
-
-bool uprightCapsule(const btCollisionShape* s, UprightCapsule& out) {
-    if (s->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        out = {static_cast<const btSphereShape*>(s)->getRadius(), 0};
-        return true;
-    }
-    if (s->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
-    auto* c = static_cast<const btCapsuleShape*>(s);
-    if (c->getUpAxis() != 1) return false;
-    out = {c->getRadius(), c->getHalfHeight()};
-    return true;
-}
-
-// The bounds of a character's shape at a centre: its own arithmetic for an upright capsule, which
-// Bullet's virtual getAabb would work out from a rotation matrix.
-void characterBounds(const btCollisionShape* shape, const UprightCapsule* cap, const btVector3& center, btVector3& lo,
-                     btVector3& hi) {
-    if (!cap) {
-        shape->getAabb(btTransform(btQuaternion::getIdentity(), center), lo, hi);
-        return;
-    }
-    const btVector3 extent(cap->radius, cap->radius + cap->halfHeight, cap->radius);
-    lo = center - extent;
-    hi = center + extent;
-}
-
-NearbyObject describeNearby(btCollisionObject* o) {
-    NearbyObject n;
-    n.object = o;
-    const btBroadphaseProxy* p = o->getBroadphaseHandle();
-    n.lo = p->m_aabbMin;
-    n.hi = p->m_aabbMax;
-    n.origin = o->getWorldTransform().getOrigin();
-    n.dynamic = !o->isStaticOrKinematicObject();
-    const btCollisionShape* s = o->getCollisionShape();
-    switch (s->getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE:
-            n.kind = NearbyObject::Kind::Sphere;
-            n.radius = static_cast<const btSphereShape*>(s)->getRadius();
-            break;
-        case CAPSULE_SHAPE_PROXYTYPE:
-            if (auto* c = static_cast<const btCapsuleShape*>(s); c->getHalfHeight() == 0) {
-                n.kind = NearbyObject::Kind::Sphere;
-                n.radius = c->getRadius();
-            }
-            break;
-        case BOX_SHAPE_PROXYTYPE:
-            if (o->getWorldTransform().getBasis() == btMatrix3x3::getIdentity()) {
-                n.kind = NearbyObject::Kind::Box;
-                n.half = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
-            }
-            break;
-        default: break;
-    }
-    return n;
-}
-
-btVector3 grown(const NearbyObject& box, const UprightCapsule& cap) {
-    return {box.half.x(), box.half.y() + cap.halfHeight, box.half.z()};
-}
-
-btVector3 clampTo(const btVector3& q, const btVector3& half) {
-    return {btClamped(q.x(), -half.x(), half.x()), btClamped(q.y(), -half.y(), half.y()),
-            btClamped(q.z(), -half.z(), half.z())};
-}
-
-// The capsule swept from `from` to `to` against the box, reported as Bullet's sweep would. The
-// distance from a point moving on a line to a box is convex in time, so Newton's method from the
-// start reaches the first touch from below without passing it.
-void sweepCapsuleBox(const btVector3& from, const btVector3& to, const UprightCapsule& cap, const NearbyObject& box,
-                     btCollisionWorld::ConvexResultCallback& cb) {
-    constexpr int kIterations = 16;
-    constexpr btScalar kTouch = 1e-4f;
-    const btVector3 half = grown(box, cap);
-    const btVector3 m = to - from;
-    btScalar t = 0;
-    btVector3 q, gap;
-    for (int i = 0;; ++i) {
-        q = from + m * t - box.origin;
-        gap = q - clampTo(q, half);
-        btScalar dist = gap.length();
-        btScalar slope = dist > SIMD_EPSILON ? gap.dot(m) / dist : -1;
-        // Touching or inside: a hit only for a mover heading in.
-        if (dist - cap.radius <= kTouch) {
-            if (dist <= SIMD_EPSILON || slope >= 0) return;
-            break;
-        }
-        if (slope >= 0 || i == kIterations) return;
-        t += (dist - cap.radius) / -slope;
-        if (t > 1 || t >= cb.m_closestHitFraction) return;
-    }
-    btVector3 n = gap.normalized();
-    // The point on the box itself, not on its grown form.
-    btVector3 p = clampTo(q, half);
-    p.setY(btClamped(p.y(), -box.half.y(), box.half.y()));
-    btCollisionWorld::LocalConvexResult r(box.object, nullptr, n, box.origin + p, t);
-    cb.addSingleResult(r, true);
-}
-
-// How deep the capsule at `center` is in the box, and which way is out of it; 0 when apart.
-btScalar capsuleBoxDepth(const btVector3& center, const UprightCapsule& cap, const NearbyObject& box, btVector3& out) {
-    const btVector3 half = grown(box, cap);
-    btVector3 q = center - box.origin;
-    btVector3 gap = q - clampTo(q, half);
-    btScalar dist = gap.length();
-    if (dist > SIMD_EPSILON) {
-        out = gap / dist;
-        return cap.radius - dist;
-    }
-    // The centre inside the grown box: out through its nearest face.
-    int axis = 0;
-    btScalar least = BT_LARGE_FLOAT;
-    for (int i = 0; i < 3; ++i) {
-        btScalar in = half[i] - btFabs(q[i]);
-        if (in < least) {
-            least = in;
-            axis = i;
-        }
-    }
-    out.setValue(0, 0, 0);
-    out[axis] = q[axis] < 0 ? -1 : 1;
-    return least + cap.radius;
-}
-
-// Whether a gathered object's broadphase bounds meet the box, as Bullet's own queries would ask.
-bool meets(const NearbyObject& o, const btVector3& lo, const btVector3& hi) {
-    return TestAabbAgainstAabb2(lo, hi, o.lo, o.hi);
-}
-
-// A sphere swept from `from` to `to` against a sphere object, in closed form, reported as Bullet's
-// sweep would: the fraction of the way, the normal on the object facing the mover, the point on it.
-void sweepSpheres(const btVector3& from, const btVector3& to, btScalar radius, const NearbyObject& other,
-                  btCollisionWorld::ConvexResultCallback& cb) {
-    btVector3 m = to - from, s = from - other.origin;
-    btScalar sum = radius + other.radius;
-    btScalar a = m.length2(), b = s.dot(m), c = s.length2() - sum * sum;
-    // Only a mover heading into the other sphere can hit it.
-    if (b >= 0 || a <= 0) return;
-    btScalar t = 0;
-    if (c > 0) {
-        btScalar disc = b * b - a * c;
-        if (disc < 0) return;
-        t = (-b - std::sqrt(disc)) / a;
-        if (t > 1) return;
-    }
-    if (t >= cb.m_closestHitFraction) return;
-    btVector3 n = s + m * t;
-    if (n.length2() < SIMD_EPSILON) return;
-    n.normalize();
-    btCollisionWorld::LocalConvexResult r(other.object, nullptr, n, other.origin + n * other.radius, t);
-    cb.addSingleResult(r, true);
-}
 
 }  // namespace
 
@@ -233,9 +74,40 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
         bool triggers;
         PhysicsNode* hit = nullptr;
     };
+    // Bullet's rayTest, candidate by candidate, except that spheres, capsules and boxes are met in
+    // closed form rather than by Bullet's iterated convex cast.
+    struct Walk : btBroadphaseRayCallback {
+        Walk(const btVector3& from, const btVector3& to, Callback& cb)
+            : from(from), to(to), fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to),
+              cb(cb) {
+            btVector3 dir = (to - from).normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = dir.dot(to - from);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (cb.m_closestHitFraction == 0) return false;
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
+            std::optional<RayTouch> touch;
+            if (!closedFormRay(from, to, *o, touch)) {
+                btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+            } else if (touch && touch->fraction < cb.m_closestHitFraction) {
+                btCollisionWorld::LocalRayResult r(o, nullptr, touch->normal, touch->fraction);
+                cb.addSingleResult(r, true);
+            }
+            return true;
+        }
+        btVector3 from, to;
+        btTransform fromPose, toPose;
+        Callback& cb;
+    };
     btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     Callback cb(from, to, layerMask, hitTriggers);
-    w.world.rayTest(from, to, cb);
+    Walk walk(from, to, cb);
+    w.broadphase.rayTest(from, to, walk);
     if (!cb.hit) return std::nullopt;
     return RaycastHit{cb.hit->party.object, toQb(cb.m_hitPointWorld), toQb(cb.m_hitNormalWorld.normalized()),
                       cb.m_closestHitFraction * length};

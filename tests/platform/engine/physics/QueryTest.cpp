@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "../MathExpect.h"
 #include "PhysicsFixture.h"
+#include "platform/engine/physics/CapsuleCollider.h"
 
 namespace qb::test {
 namespace {
@@ -85,6 +89,69 @@ TEST_F(QueryTest, RaycastStartingInsideAColliderPassesOutOfIt) {
     start();
     EXPECT_EQ(hitName(~0u, false, {6, 0, 0}), "wall");
 }
+
+// One shape at (5, 0, 10), away from the fixture's row, and a ray at it.
+struct ShapeRay {
+    const char* name;
+    std::function<void(SceneObject&)> make;
+    Vec3 from, direction;
+    std::optional<float> distance;  // none: a miss
+    Vec3 normal;
+};
+void PrintTo(const ShapeRay& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void sphere(SceneObject& o) {
+    o.addComponent<SphereCollider>().setRadius(1);
+}
+// Radius 0.5, end to end 2: its caps' centres at y = +-0.5.
+void capsule(SceneObject& o) {
+    o.addComponent<CapsuleCollider>();
+}
+// 2 x 1 x 1, stood on end by a quarter turn about z: half a unit thick along x, two tall.
+void standingBox(SceneObject& o) {
+    o.setRotation(Quat::euler({0, 0, 90}));
+    o.addComponent<BoxCollider>().setSize({2, 1, 1});
+}
+
+class ShapeRays : public QueryTest, public ::testing::WithParamInterface<ShapeRay> {};
+
+TEST_P(ShapeRays, HitWhereTheShapeIs) {
+    const ShapeRay& c = GetParam();
+    SceneObject& o = object("shape");
+    o.setPosition({5, 0, 10});
+    c.make(o);
+    start();
+    auto hit = physics().raycast(c.from, c.direction);
+    if (!c.distance) {
+        EXPECT_FALSE(hit);
+        return;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &o);
+    EXPECT_NEAR(hit->distance, *c.distance, 1e-3f);
+    EXPECT_TRUE(nearVec(hit->normal, c.normal, 1e-3f));
+    EXPECT_TRUE(nearVec(hit->point, c.from + c.direction.normalized() * *c.distance, 1e-3f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QueryTest, ShapeRays,
+    ::testing::Values(ShapeRay{"SphereHead", sphere, {0, 0, 10}, {1, 0, 0}, 4.0f, {-1, 0, 0}},
+                      ShapeRay{"SphereOffCentre", sphere, {0, 0.6f, 10}, {1, 0, 0}, 4.2f, {-0.8f, 0.6f, 0}},
+                      ShapeRay{"SphereGlancing", sphere, {0, 1.01f, 10}, {1, 0, 0}, std::nullopt, {}},
+                      ShapeRay{"CapsuleSide", capsule, {0, 0.3f, 10}, {1, 0, 0}, 4.5f, {-1, 0, 0}},
+                      ShapeRay{"CapsuleCap", capsule, {0, 0.8f, 10}, {1, 0, 0}, 4.6f, {-0.8f, 0.6f, 0}},
+                      ShapeRay{"CapsuleFromAbove", capsule, {5, 10, 10}, {0, -1, 0}, 9.0f, {0, 1, 0}},
+                      // At the top cap's centre from 45 degrees up.
+                      ShapeRay{"CapsuleAslant", capsule, {2, 3.5f, 10}, {1, -1, 0}, 3 * 1.41421f - 0.5f,
+                               {-0.70711f, 0.70711f, 0}},
+                      ShapeRay{"CapsuleOverTheTop", capsule, {0, 1.01f, 10}, {1, 0, 0}, std::nullopt, {}},
+                      ShapeRay{"CapsuleFromInside", capsule, {5, 0.2f, 10}, {1, 0, 0}, std::nullopt, {}},
+                      ShapeRay{"TurnedBox", standingBox, {0, 0.8f, 10}, {1, 0, 0}, 4.5f, {-1, 0, 0}},
+                      ShapeRay{"TurnedBoxFromAbove", standingBox, {5, 10, 10}, {0, -1, 0}, 9.0f, {0, 1, 0}},
+                      ShapeRay{"TurnedBoxBeside", standingBox, {0, 0, 10.6f}, {1, 0, 0}, std::nullopt, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, RaycastSeesWhatChangedOnlyOnceSynced) {
     start();

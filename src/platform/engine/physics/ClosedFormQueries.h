@@ -1,0 +1,60 @@
+#pragma once
+// Physics internals: queries between simple shapes worked out in closed form, answering as Bullet's
+// general convex tests would (fractions, normals facing the mover, points on the other shape) at a
+// fraction of their cost. Only physics .cpp files include it.
+#include <optional>
+
+#include "platform/engine/physics/BulletWorld.h"
+
+namespace qb {
+
+// An upright capsule (a sphere has no cylinder) against a box that is not turned: the box grown by
+// the cylinder's half height along y meets the capsule where it comes within the radius of the
+// capsule's centre, so those queries reduce to a point and that grown box.
+struct UprightCapsule {
+    btScalar radius = 0;
+    btScalar halfHeight = 0;
+};
+
+// Whether the shape is a sphere or a capsule along y, and its measures.
+bool uprightCapsule(const btCollisionShape* s, UprightCapsule& out);
+
+// The bounds of a character's shape at a centre: its own arithmetic for an upright capsule, which
+// Bullet's virtual getAabb would work out from a rotation matrix.
+void characterBounds(const btCollisionShape* shape, const UprightCapsule* cap, const btVector3& center,
+                     btVector3& lo, btVector3& hi);
+
+NearbyObject describeNearby(btCollisionObject* o);
+
+// Whether a gathered object's broadphase bounds meet the box, as Bullet's own queries would ask.
+inline bool meets(const NearbyObject& o, const btVector3& lo, const btVector3& hi) {
+    return TestAabbAgainstAabb2(lo, hi, o.lo, o.hi);
+}
+
+// The capsule swept from `from` to `to` against the box, reported to `cb` as Bullet's sweep would.
+// The distance from a point moving on a line to a box is convex in time, so Newton's method from
+// the start reaches the first touch from below without passing it.
+void sweepCapsuleBox(const btVector3& from, const btVector3& to, const UprightCapsule& cap,
+                     const NearbyObject& box, btCollisionWorld::ConvexResultCallback& cb);
+
+// How deep the capsule at `center` is in the box, and which way is out of it; 0 when apart.
+btScalar capsuleBoxDepth(const btVector3& center, const UprightCapsule& cap, const NearbyObject& box,
+                         btVector3& out);
+
+// A sphere swept from `from` to `to` against a sphere object, reported to `cb` as Bullet's sweep
+// would: the fraction of the way, the normal on the object facing the mover, the point on it.
+void sweepSpheres(const btVector3& from, const btVector3& to, btScalar radius, const NearbyObject& other,
+                  btCollisionWorld::ConvexResultCallback& cb);
+
+struct RayTouch {
+    btScalar fraction = 0;  // of the way from `from` to `to`
+    btVector3 normal;       // on the object, facing the ray
+};
+
+// A ray from `from` to `to` against a sphere, a capsule or a box, however turned, of its own (no
+// compound): false when the object's shape is none of those. Otherwise `hit` is where the ray first
+// enters it, or empty; a ray starting inside misses, as Bullet's does.
+bool closedFormRay(const btVector3& from, const btVector3& to, const btCollisionObject& o,
+                   std::optional<RayTouch>& hit);
+
+}  // namespace qb
