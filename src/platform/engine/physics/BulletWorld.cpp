@@ -20,10 +20,14 @@ constexpr int kAllGroups = kStatic | kStaticTrigger | kDynamic | kKinematic | kM
 
 int maskOf(int group) {
     switch (group) {
-        case kStatic: return kDynamic | kMovingTrigger;
-        case kStaticTrigger: return kDynamic | kKinematic | kMovingTrigger;
-        case kKinematic: return kDynamic | kStaticTrigger | kMovingTrigger;
-        default: return kAllGroups;
+        case kStatic:
+            return kDynamic | kMovingTrigger;
+        case kStaticTrigger:
+            return kDynamic | kKinematic | kMovingTrigger;
+        case kKinematic:
+            return kDynamic | kStaticTrigger | kMovingTrigger;
+        default:
+            return kAllGroups;
     }
 }
 
@@ -37,7 +41,8 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s) {
             return std::make_unique<btBoxShape>(
                 btVector3(std::max(h.x, kMinExtent), std::max(h.y, kMinExtent), std::max(h.z, kMinExtent)));
         }
-        case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(s.radius, kMinExtent));
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(s.radius, kMinExtent));
         case ColliderShape::Kind::Capsule: {
             float r = std::max(s.radius, kMinExtent);
             return std::make_unique<btCapsuleShape>(r, std::max(0.0f, s.height - 2 * r));
@@ -82,11 +87,14 @@ TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config) : btColli
     setNearCallback(&TriggerDispatcher::nearCallback);
 }
 
-void TriggerDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+void TriggerDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                     const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    PhysicsNode* na = a->getUserIndex() == kNodeTag ? static_cast<PhysicsNode*>(a->getUserPointer()) : nullptr;
-    PhysicsNode* nb = b->getUserIndex() == kNodeTag ? static_cast<PhysicsNode*>(b->getUserPointer()) : nullptr;
+    PhysicsNode* na =
+        a->getUserIndex() == kNodeTag ? static_cast<PhysicsNode*>(a->getUserPointer()) : nullptr;
+    PhysicsNode* nb =
+        b->getUserIndex() == kNodeTag ? static_cast<PhysicsNode*>(b->getUserPointer()) : nullptr;
     if (na && nb && nb->character) {
         std::swap(a, b);
         std::swap(na, nb);
@@ -114,7 +122,8 @@ void TriggerDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatch
 }
 
 bool BulletWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
     auto [bodyA, objectA] = ownerOf(static_cast<const btCollisionObject*>(a->m_clientObject));
     auto [bodyB, objectB] = ownerOf(static_cast<const btCollisionObject*>(b->m_clientObject));
@@ -154,7 +163,9 @@ bool BulletWorld::accepts(const PhysicsNode& n, uint32_t layerMask, bool hitTrig
     return layer >= 0 && layer < 32 && ((layerMask >> layer) & 1u) && (hitTriggers || !n.party.trigger);
 }
 
-bool BulletWorld::isBody(const btCollisionObject* o) { return o->getUserIndex() == kBodyTag; }
+bool BulletWorld::isBody(const btCollisionObject* o) {
+    return o->getUserIndex() == kBodyTag;
+}
 
 PhysicsNode* BulletWorld::newNode(SceneObject& o) {
     PhysicsNode* n;
@@ -215,7 +226,8 @@ void BulletWorld::attach(Collider& c) {
     }
     if (body) body->riders.push_back(n);
     int group = c.isTrigger() ? (body ? kMovingTrigger : kStaticTrigger) : kStatic;
-    int flags = group == kMovingTrigger ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags = group == kMovingTrigger ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                        : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     addStandalone(*n, std::make_unique<btCollisionObject>(), group, flags);
 }
@@ -231,7 +243,8 @@ void BulletWorld::detach(Collider& c) {
     releaseNode(n);
 }
 
-void BulletWorld::addStandalone(PhysicsNode& n, std::unique_ptr<btCollisionObject> object, int group, int flags) {
+void BulletWorld::addStandalone(PhysicsNode& n, std::unique_ptr<btCollisionObject> object, int group,
+                                int flags) {
     object->setCollisionShape(n.shape.get());
     object->setCollisionFlags(object->getCollisionFlags() | flags);
     object->setUserPointer(&n);
@@ -239,8 +252,10 @@ void BulletWorld::addStandalone(PhysicsNode& n, std::unique_ptr<btCollisionObjec
     btTransform t = nodePose(n);
     object->setWorldTransform(t);
     object->setInterpolationWorldTransform(t);
-    if (auto* rigid = btRigidBody::upcast(object.get())) world.addRigidBody(rigid, group, maskOf(group));
-    else world.addCollisionObject(object.get(), group, maskOf(group));
+    if (auto* rigid = btRigidBody::upcast(object.get()))
+        world.addRigidBody(rigid, group, maskOf(group));
+    else
+        world.addCollisionObject(object.get(), group, maskOf(group));
     // Bounds with the contact margin every later placement gives them, as pairs are found by.
     world.updateSingleAabb(object.get());
     // Statics sleep: the step leaves their bounds alone, and they never wake anything by themselves.
@@ -381,7 +396,8 @@ void BulletWorld::addCharacter(CharacterCapsule& c) {
     // A kinematic body rather than a bare collision object: Bullet turns its moves into a velocity,
     // which contacts with dynamic bodies take into account.
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, n->shape.get());
-    addStandalone(*n, std::make_unique<btRigidBody>(info), kKinematic, btCollisionObject::CF_KINEMATIC_OBJECT);
+    addStandalone(*n, std::make_unique<btRigidBody>(info), kKinematic,
+                  btCollisionObject::CF_KINEMATIC_OBJECT);
 }
 
 void BulletWorld::removeCharacter(CharacterCapsule& c) {
@@ -394,7 +410,8 @@ void BulletWorld::removeCharacter(CharacterCapsule& c) {
 
 void BulletWorld::rebuild(PhysicsBody& b) {
     btCompoundShape& compound = *b.compound;
-    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     const SceneObject& o = b.rb->object();
     btTransform objectInv = poseOf(o).inverse();
     float volume = 0;
@@ -474,7 +491,8 @@ void BulletWorld::applyFlags(PhysicsBody& b) {
         b.group = group;
     }
     bool gravity = rb.useGravity_ && !kinematic;
-    body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                          : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(gravity ? toBt(PhysicsWorld::gravity()) : btVector3(0, 0, 0));
     body.setAngularFactor(rb.freezeRotation_ ? 0 : 1);
     // Gyroscopic forces turn a spinning body; one that cannot turn only pays for them.
@@ -511,16 +529,20 @@ void BulletWorld::syncBody(PhysicsBody& b) {
         btTransform local = poseOf(o).inverse() * shapePose(co, n->dims);
         reshaped = reshaped || co.lossyScale() != n->scale || !samePose(local, n->local);
     }
-    if (reshaped) rebuild(b);
-    else if (moved) teleport(b);
+    if (reshaped)
+        rebuild(b);
+    else if (moved)
+        teleport(b);
 }
 
 void BulletWorld::pushRequests(PhysicsBody& b, float dt) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     if (rb.changes_) {
-        if (rb.changes_ & Rigidbody::kFlagsChanged) applyFlags(b);
-        else if (rb.changes_ & Rigidbody::kMassChanged) applyMass(b);
+        if (rb.changes_ & Rigidbody::kFlagsChanged)
+            applyFlags(b);
+        else if (rb.changes_ & Rigidbody::kMassChanged)
+            applyMass(b);
         if (rb.changes_ & Rigidbody::kDragChanged) b.dampingDt = 0;
         rb.changes_ = 0;
     }
@@ -536,14 +558,16 @@ void BulletWorld::pushRequests(PhysicsBody& b, float dt) {
         body.setWorldTransform(t);
         world.updateSingleAabb(&body);
         // A kinematic body travels there over the step (Bullet derives its velocity); a dynamic one is put.
-        if (rb.isKinematic_) b.moved = true;
-        else body.setInterpolationWorldTransform(t);
+        if (rb.isKinematic_)
+            b.moved = true;
+        else
+            body.setInterpolationWorldTransform(t);
         body.activate(true);
         rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
     }
     bool pushed = rb.velocitySet_ || rb.angularVelocitySet_ || rb.force_ != Vec3::zero() ||
-                  rb.impulse_ != Vec3::zero() || rb.torque_ != Vec3::zero() || rb.angularImpulse_ != Vec3::zero() ||
-                  rb.angularVelocityGain_ != Vec3::zero();
+                  rb.impulse_ != Vec3::zero() || rb.torque_ != Vec3::zero() ||
+                  rb.angularImpulse_ != Vec3::zero() || rb.angularVelocityGain_ != Vec3::zero();
     // Kinematic bodies take no forces: what was asked of them is dropped.
     if (pushed && !rb.isKinematic_) {
         // A frozen rotation has an angular factor of 0, which keeps every angular request out.

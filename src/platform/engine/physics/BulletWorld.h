@@ -25,12 +25,24 @@ class CharacterCapsule;
 class Rigidbody;
 struct PhysicsBody;
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 toQb(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat toQb(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform poseOf(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
-inline btTransform poseOf(const SceneObject& o) { return poseOf(o.position(), o.rotation()); }
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 toQb(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat toQb(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform poseOf(Vec3 p, Quat q) {
+    return btTransform(toBt(q), toBt(p));
+}
+inline btTransform poseOf(const SceneObject& o) {
+    return poseOf(o.position(), o.rotation());
+}
 
 // Shapes stay this thick at least, so a flat box or a zero radius still makes a valid shape.
 constexpr float kMinExtent = 0.001f;
@@ -46,7 +58,7 @@ struct NearbyObject {
     btCollisionObject* object = nullptr;
     btVector3 lo, hi;  // its broadphase bounds
     btVector3 origin;
-    btVector3 half;    // Box: its half extents
+    btVector3 half;       // Box: its half extents
     btScalar radius = 0;  // Sphere: its radius
     Kind kind = Kind::Other;
     bool dynamic = false;
@@ -61,9 +73,9 @@ struct PhysicsNode {
     ColliderShape dims;
     Vec3 scale;  // the lossy scale `dims` were made for
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // none for a shape of a body's compound
-    size_t slot = 0;                            // index in BulletWorld's standalone list
-    uint64_t version = 0;                       // transform version last followed
+    std::unique_ptr<btCollisionObject> object;       // none for a shape of a body's compound
+    size_t slot = 0;                                 // index in BulletWorld's standalone list
+    uint64_t version = 0;                            // transform version last followed
     btTransform local = btTransform::getIdentity();  // compound shape: pose in the body object's frame
     // Character capsule: the still colliders within these bounds, as of that still version.
     std::vector<NearbyObject> stillNear;

@@ -34,14 +34,19 @@ struct ProbeCallback : btCollisionWorld::ContactResultCallback {
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<BulletWorld>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::step() { impl_->step(scene_.engine().time().fixedDeltaTime()); }
-void PhysicsWorld::syncTransforms() { impl_->syncTransforms(); }
+void PhysicsWorld::step() {
+    impl_->step(scene_.engine().time().fixedDeltaTime());
+}
+void PhysicsWorld::syncTransforms() {
+    impl_->syncTransforms();
+}
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
-                                                bool hitTriggers) {
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                uint32_t layerMask, bool hitTriggers) {
     BulletWorld& w = *impl_;
     Vec3 dir = direction.normalized();
-    if (dir.sqrLength() == 0 || !(maxDistance > 0) || w.world.getNumCollisionObjects() == 0) return std::nullopt;
+    if (dir.sqrLength() == 0 || !(maxDistance > 0) || w.world.getNumCollisionObjects() == 0)
+        return std::nullopt;
     // Past the farthest corner of everything there is, nothing more can be hit; a shorter ray keeps
     // Bullet's hit fraction precise.
     btVector3 lo, hi;
@@ -78,7 +83,10 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     // closed form rather than by Bullet's iterated convex cast.
     struct Walk : btBroadphaseRayCallback {
         Walk(const btVector3& from, const btVector3& to, Callback& cb)
-            : from(from), to(to), fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to),
+            : from(from),
+              to(to),
+              fromPose(btQuaternion::getIdentity(), from),
+              toPose(btQuaternion::getIdentity(), to),
               cb(cb) {
             btVector3 dir = (to - from).normalized();
             for (int i = 0; i < 3; ++i) {
@@ -93,7 +101,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
             if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
             std::optional<RayTouch> touch;
             if (!closedFormRay(from, to, *o, touch)) {
-                btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+                btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(),
+                                                o->getWorldTransform(), cb);
             } else if (touch && touch->fraction < cb.m_closestHitFraction) {
                 btCollisionWorld::LocalRayResult r(o, nullptr, touch->normal, touch->fraction);
                 cb.addSingleResult(r, true);
@@ -113,8 +122,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
                       cb.m_closestHitFraction * length};
 }
 
-void PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<SceneObject*>& out, uint32_t layerMask,
-                                 bool hitTriggers) {
+void PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<SceneObject*>& out,
+                                 uint32_t layerMask, bool hitTriggers) {
     BulletWorld& w = *impl_;
     out.clear();
     w.probeSphere.setUnscaledRadius(std::max(radius, kMinExtent));
@@ -140,20 +149,34 @@ void PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<SceneObj
     w.world.contactTest(&w.probe, cb);
 }
 
-void PhysicsWorld::addCollider(Collider& c) { impl_->addCollider(c); }
-void PhysicsWorld::removeCollider(Collider& c) { impl_->removeCollider(c); }
+void PhysicsWorld::addCollider(Collider& c) {
+    impl_->addCollider(c);
+}
+void PhysicsWorld::removeCollider(Collider& c) {
+    impl_->removeCollider(c);
+}
 void PhysicsWorld::reshapeCollider(Collider& c) {
     if (c.node_) impl_->reshape(*c.node_);
 }
-void PhysicsWorld::addBody(Rigidbody& rb) { impl_->addBody(rb); }
-void PhysicsWorld::removeBody(Rigidbody& rb) { impl_->removeBody(rb); }
-void PhysicsWorld::addCharacter(CharacterCapsule& c) { impl_->addCharacter(c); }
-void PhysicsWorld::removeCharacter(CharacterCapsule& c) { impl_->removeCharacter(c); }
+void PhysicsWorld::addBody(Rigidbody& rb) {
+    impl_->addBody(rb);
+}
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+    impl_->removeBody(rb);
+}
+void PhysicsWorld::addCharacter(CharacterCapsule& c) {
+    impl_->addCharacter(c);
+}
+void PhysicsWorld::removeCharacter(CharacterCapsule& c) {
+    impl_->removeCharacter(c);
+}
 void PhysicsWorld::reshapeCharacter(CharacterCapsule& c) {
     if (c.node_) impl_->reshape(*c.node_);
 }
 
-const ColliderShape& PhysicsWorld::characterShape(const CharacterCapsule& c) const { return c.node_->dims; }
+const ColliderShape& PhysicsWorld::characterShape(const CharacterCapsule& c) const {
+    return c.node_->dims;
+}
 
 Vec3 PhysicsWorld::characterCenter(CharacterCapsule& c) {
     PhysicsNode& n = *c.node_;
@@ -306,7 +329,8 @@ Vec3 PhysicsWorld::characterOverlap(const CharacterCapsule& c, Vec3 center) {
             btVector3 away = at - o.origin;
             btScalar apart = away.length();
             if (apart >= cap.radius + o.radius) continue;
-            cb.deeper(cap.radius + o.radius - apart, apart > SIMD_EPSILON ? away / apart : btVector3(0, 1, 0));
+            cb.deeper(cap.radius + o.radius - apart,
+                      apart > SIMD_EPSILON ? away / apart : btVector3(0, 1, 0));
         } else if (upright && o.kind == NearbyObject::Kind::Box) {
             cb.deeper(capsuleBoxDepth(at, cap, o, out), out);
         } else {

@@ -94,8 +94,8 @@ private:
     bool gatherAroundCharacter(const CharacterCapsule& c, Vec3 center, float reach);
     // Sweeps its capsule from a centre, ignoring itself and triggers; hits facing away are skipped.
     // With `bodies`, dynamic bodies stop it too, as walls: their normals are made horizontal.
-    std::optional<SweepHit> sweepCharacter(const CharacterCapsule& c, Vec3 from, Vec3 direction, float distance,
-                                           bool bodies);
+    std::optional<SweepHit> sweepCharacter(const CharacterCapsule& c, Vec3 from, Vec3 direction,
+                                           float distance, bool bodies);
     // Both look only at what gatherAroundCharacter() found.
     // How far its capsule at that centre must move to leave the static or kinematic collider it
     // overlaps most (zero if none).

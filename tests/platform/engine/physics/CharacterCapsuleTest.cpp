@@ -233,15 +233,14 @@ TEST_P(TriggerTouches, AtTheSameDistanceTurnedOrNot) {
 INSTANTIATE_TEST_SUITE_P(
     CharacterCapsuleTest, TriggerTouches,
     ::testing::Combine(
-        ::testing::Values(TouchCase{"inside", {0.3f, 0.2f, 0}, true},
-                          TouchCase{"sideNear", {1.505f, 0, 0}, true},
-                          TouchCase{"sideApart", {1.53f, 0, 0}, false},
-                          TouchCase{"belowNear", {0, -2.005f, 0.5f}, true},
-                          TouchCase{"belowApart", {0, -2.03f, 0.5f}, false},
-                          // Bullet rounds a box's edges by its collision margin (0.04): near its
-                          // corner the capsule comes in a little to touch it either way.
-                          TouchCase{"cornerNear", {1 + 0.48f * kDiagonal, 1.2f, 1 + 0.48f * kDiagonal}, true},
-                          TouchCase{"cornerApart", {1 + 0.53f * kDiagonal, 1.2f, 1 + 0.53f * kDiagonal}, false}),
+        ::testing::Values(
+            TouchCase{"inside", {0.3f, 0.2f, 0}, true}, TouchCase{"sideNear", {1.505f, 0, 0}, true},
+            TouchCase{"sideApart", {1.53f, 0, 0}, false}, TouchCase{"belowNear", {0, -2.005f, 0.5f}, true},
+            TouchCase{"belowApart", {0, -2.03f, 0.5f}, false},
+            // Bullet rounds a box's edges by its collision margin (0.04): near its
+            // corner the capsule comes in a little to touch it either way.
+            TouchCase{"cornerNear", {1 + 0.48f * kDiagonal, 1.2f, 1 + 0.48f * kDiagonal}, true},
+            TouchCase{"cornerApart", {1 + 0.53f * kDiagonal, 1.2f, 1 + 0.53f * kDiagonal}, false}),
         ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Turned" : "Unturned");
@@ -276,15 +275,20 @@ TEST_P(ChangingWalls, AreMetAsTheyAreNow) {
         EXPECT_GT(at().x, 2.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CharacterCapsuleTest, ChangingWalls,
-    ::testing::Values(
-        WallChange{"Appears", [](SceneObject& w) { w.setActive(false); }, [](SceneObject& w) { w.setActive(true); },
-                   true},
-        WallChange{"MovesIn", [](SceneObject& w) { w.setPosition({1, 1, 3}); },
-                   [](SceneObject& w) { w.setPosition({1, 1, 0}); }, true},
-        WallChange{"Goes", [](SceneObject&) {}, [](SceneObject& w) { w.setActive(false); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CharacterCapsuleTest, ChangingWalls,
+                         ::testing::Values(WallChange{"Appears", [](SceneObject& w) { w.setActive(false); },
+                                                      [](SceneObject& w) { w.setActive(true); }, true},
+                                           WallChange{"MovesIn",
+                                                      [](SceneObject& w) {
+                                                          w.setPosition({1, 1, 3});
+                                                      },
+                                                      [](SceneObject& w) {
+                                                          w.setPosition({1, 1, 0});
+                                                      },
+                                                      true},
+                                           WallChange{"Goes", [](SceneObject&) {},
+                                                      [](SceneObject& w) { w.setActive(false); }, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Moving things are looked through one by one while they are few, and found in the broadphase when
 // there are many; a kinematic body in the way stops the player either way.

@@ -144,7 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeRay{"CapsuleCap", capsule, {0, 0.8f, 10}, {1, 0, 0}, 4.6f, {-0.8f, 0.6f, 0}},
                       ShapeRay{"CapsuleFromAbove", capsule, {5, 10, 10}, {0, -1, 0}, 9.0f, {0, 1, 0}},
                       // At the top cap's centre from 45 degrees up.
-                      ShapeRay{"CapsuleAslant", capsule, {2, 3.5f, 10}, {1, -1, 0}, 3 * 1.41421f - 0.5f,
+                      ShapeRay{"CapsuleAslant",
+                               capsule,
+                               {2, 3.5f, 10},
+                               {1, -1, 0},
+                               3 * 1.41421f - 0.5f,
                                {-0.70711f, 0.70711f, 0}},
                       ShapeRay{"CapsuleOverTheTop", capsule, {0, 1.01f, 10}, {1, 0, 0}, std::nullopt, {}},
                       ShapeRay{"CapsuleFromInside", capsule, {5, 0.2f, 10}, {1, 0, 0}, std::nullopt, {}},
