@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/engine/Engine.h"
 #include "platform/services/Ads.h"
 
 namespace qb {
@@ -25,6 +26,16 @@ std::optional<std::string> checkOptions(const HeadlessOptions& o) {
     if (o.dataDir.empty()) return "--data-dir needs a folder";
     if (o.assetsDir.empty()) return "--assets needs a folder";
     return std::nullopt;
+}
+
+EngineOptions engineOptions(const HeadlessOptions& o) {
+    EngineOptions eo;
+    eo.assetsDir = o.assetsDir;
+    eo.dataDir = o.dataDir;
+    eo.seed = o.seed;
+    eo.tracePath = o.tracePath;
+    eo.adsMode = *Ads::parseMode(o.ads);
+    return eo;
 }
 
 }  // namespace qb

@@ -7,6 +7,8 @@
 
 namespace qb {
 
+struct EngineOptions;
+
 struct HeadlessOptions {
     // False when the command line did not ask for --headless (the window front was meant).
     bool headless = true;
@@ -24,5 +26,8 @@ struct HeadlessOptions {
 
 // The first problem with the values, naming the option ("--dt must be ..."), or none.
 std::optional<std::string> checkOptions(const HeadlessOptions& options);
+
+// The engine as these options ask for it; the options must have passed checkOptions().
+EngineOptions engineOptions(const HeadlessOptions& options);
 
 }  // namespace qb

@@ -8,7 +8,6 @@
 #include "app/headless/PlayerLog.h"
 #include "app/headless/ScriptPlayer.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Ads.h"
 
 namespace qb {
 
@@ -46,12 +45,7 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
     registerAllTypes();
     // Declared before the engine: the engine's last trace lines are written as it goes.
     PlayerLog playerLog(out);
-    EngineOptions eo;
-    eo.assetsDir = o.assetsDir;
-    eo.dataDir = o.dataDir;
-    eo.seed = o.seed;
-    eo.tracePath = o.tracePath;
-    eo.adsMode = *Ads::parseMode(o.ads);
+    EngineOptions eo = engineOptions(o);
     // Log lines reach the player through the player log instead.
     eo.quietLog = true;
     eo.traceObserver = [&playerLog](std::string_view line) { playerLog.onTraceLine(line); };

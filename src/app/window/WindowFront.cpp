@@ -15,7 +15,6 @@
 #include "app/window/portable/Recorder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/WidgetInput.h"
-#include "platform/services/Ads.h"
 
 namespace qb {
 
@@ -117,13 +116,7 @@ int WindowFront::play(std::ostream& err) {
     }
 
     registerAllTypes();
-    EngineOptions eo;
-    eo.assetsDir = options_.assetsDir;
-    eo.dataDir = options_.dataDir;
-    eo.seed = options_.seed;
-    eo.tracePath = options_.tracePath;
-    eo.adsMode = *Ads::parseMode(options_.ads);
-    engine_ = std::make_unique<Engine>(eo);
+    engine_ = std::make_unique<Engine>(engineOptions(options_));
 
     renderer_ = std::make_unique<Renderer>();
     painter_ = std::make_unique<WidgetPainter>(options_.assetsDir, err);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/physics/CharacterCapsule.h"
+#include "platform/engine/physics/ClosedFormQueries.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
 
@@ -99,25 +100,19 @@ void TriggerDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatch
         std::swap(a, b);
         std::swap(na, nb);
     }
+    UprightCapsule cap;
+    NearbyObject box;
     const bool closedForm = na && nb && na->character && nb->party.trigger &&
-                            a->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
-                            b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
-                            b->getWorldTransform().getBasis() == btMatrix3x3::getIdentity();
+                            uprightCapsule(a->getCollisionShape(), cap) &&
+                            (box = describeNearby(b)).kind == NearbyObject::Kind::Box;
     if (!closedForm) {
         defaultNearCallback(pair, d, info);
         return;
     }
     if (!d.needsCollision(a, b)) return;
-    // The upright capsule touches the box where its centre comes within its radius of the box grown
-    // by the capsule's half height along y.
-    auto* capsule = static_cast<const btCapsuleShape*>(a->getCollisionShape());
-    btVector3 half = static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin();
-    half.setY(half.y() + capsule->getHalfHeight());
-    const btVector3 q = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
-    btVector3 inside = q;
-    inside.setMax(-half);
-    inside.setMin(half);
-    if ((q - inside).length() - capsule->getRadius() <= kTouchDistance)
+    // Touching: in the box, or no farther from it than a manifold point would count.
+    btVector3 out;
+    if (capsuleBoxDepth(a->getWorldTransform().getOrigin(), cap, box, out) >= -kTouchDistance)
         static_cast<TriggerDispatcher&>(d).touches.emplace_back(na, nb);
 }
 

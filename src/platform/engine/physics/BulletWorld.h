@@ -79,7 +79,7 @@ struct PhysicsNode {
     btTransform local = btTransform::getIdentity();  // compound shape: pose in the body object's frame
     // Character capsule: the still colliders within these bounds, as of that still version.
     std::vector<NearbyObject> stillNear;
-    btVector3 stillLo{0, 0, 0}, stillHi{0, 0, 0};
+    btDbvtVolume stillRoom = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
     uint64_t stillVersion = 0;
 };
 

@@ -215,15 +215,12 @@ bool PhysicsWorld::gatherAroundCharacter(const CharacterCapsule& c, Vec3 center,
         });
         return !w.nearby.empty();
     }
-    const bool roomy = n.stillLo.x() <= lo.x() && n.stillLo.y() <= lo.y() && n.stillLo.z() <= lo.z() &&
-                       hi.x() <= n.stillHi.x() && hi.y() <= n.stillHi.y() && hi.z() <= n.stillHi.z();
-    if (n.stillVersion != w.stillVersion() || !roomy) {
+    if (n.stillVersion != w.stillVersion() || !n.stillRoom.Contain(btDbvtVolume::FromMM(lo, hi))) {
         const btVector3 room(kStillRoom, kStillRoom, kStillRoom);
-        n.stillLo = lo - room;
-        n.stillHi = hi + room;
+        n.stillRoom = btDbvtVolume::FromMM(lo - room, hi + room);
         n.stillVersion = w.stillVersion();
         n.stillNear.clear();
-        w.forEachIn(btDbvtVolume::FromMM(n.stillLo, n.stillHi), [&](btCollisionObject* o) {
+        w.forEachIn(n.stillRoom, [&](btCollisionObject* o) {
             if (solid(o) && BulletWorld::isStill(*o)) n.stillNear.push_back(describeNearby(o));
         });
     }
