@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/AllTypes.h"
+#include "peer/PeerTypes.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -54,8 +55,9 @@ public:
         if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary folder");
         dir_ = tmpl;
         qb::registerAllTypes();
+        qb::registerPeerTypes();
         qb::EngineOptions o;
-        o.assetsDir = QB_DEFAULT_ASSETS;
+        o.assetsDir = QB_PEER_ASSETS;
         o.dataDir = dir_;
         o.quietLog = true;
         engine_ = std::make_unique<qb::Engine>(o);

@@ -48,7 +48,6 @@ public:
         level10EnemySpwanPoint2,
         level10CompletePoint,
     };
-    static constexpr int kPointCount = 30;
 
     static void describe(TypeInfo<ParkPoint>& t);
 
@@ -63,20 +62,10 @@ private:
     LevelManager* levelmanager = nullptr;
 };
 
+// From the table of what each point does, in ParkPoint.cpp.
 template <>
 struct EnumNames<ParkPoint::ParkPointLevel> {
-    static std::vector<std::string> get() {
-        return {"level1EnemySpwanPoint1",  "level1CompletePoint",     "level2EnemySpwanPoint1",
-                "level2CompletePoint",     "level3EnemySpwanPoint1",  "level3EnemySpwanPoint2",
-                "level3EnemySpwanPoint3",  "level3CompletePoint",     "level4EnemySpwanPoint1",
-                "level4EnemySpwanPoint2",  "level4CompletePoint",     "level5EnemySpwanPoint1",
-                "level5EnemySpwanPoint2",  "level5CompletePoint",     "level6EnemySpwanPoint1",
-                "level6EnemySpwanPoint2",  "level6CompletePoint",     "level7EnemySpwanPoint1",
-                "level7EnemySpwanPoint2",  "level7EnemySpwanPoint3",  "level7CompletePoint",
-                "level8EnemySpwanPoint1",  "level8EnemySpwanPoint2",  "level8CompletePoint",
-                "level9EnemySpwanPoint1",  "level9EnemySpwanPoint2",  "level9CompletePoint",
-                "level10EnemySpwanPoint1", "level10EnemySpwanPoint2", "level10CompletePoint"};
-    }
+    static std::vector<std::string> get();
 };
 
 }  // namespace qb

@@ -6,6 +6,7 @@
 #include "game/level/LevelManager.h"
 #include "game/ui/FadeInOut.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EnumTable.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -80,26 +81,29 @@ constexpr double kWarningSeconds = 2;
 
 constexpr int kPanelCount = 7;
 
+using State = UiManager::UiStates;
+using Type = UiManager::PlayerCurrentType;
+
 struct StateRow {
+    State value;
     const char* name;
     // gameControlsMainPanel, wolfControlsPanel, wolfTurretPanel, heliControlsPanel, pauseButton,
     // objectivePanel, RewardPanel
     std::array<bool, kPanelCount> panels;
-    std::optional<UiManager::PlayerCurrentType> type;  // empty: the form is kept
+    std::optional<Type> type;  // empty: the form is kept
 };
 
-using Type = UiManager::PlayerCurrentType;
-constexpr std::array<StateRow, 8> kStates{{
-    {"objectivestate", {false, false, false, false, false, true, false}, std::nullopt},
-    {"userHealthOnly", {true, false, false, false, true, false, false}, std::nullopt},
-    {"wolfControls", {true, true, false, false, true, false, false}, Type::Wolf},
-    {"wolfTurret", {true, false, true, false, true, false, false}, Type::WolfTurret},
-    {"heliControls", {true, false, false, true, true, false, false}, Type::HeliCopter},
-    {"pauseOnly", {false, false, false, false, true, false, false}, std::nullopt},
-    {"reward", {false, false, false, false, false, false, true}, std::nullopt},
-    {"nothing", {false, false, false, false, false, false, false}, std::nullopt},
-}};
-static_assert(kStates.size() == static_cast<size_t>(UiManager::UiStates::nothing) + 1);
+constexpr auto kStates = std::to_array<StateRow>({
+    {QB_ENUM_MEMBER(State, objectivestate), {false, false, false, false, false, true, false}, std::nullopt},
+    {QB_ENUM_MEMBER(State, userHealthOnly), {true, false, false, false, true, false, false}, std::nullopt},
+    {QB_ENUM_MEMBER(State, wolfControls), {true, true, false, false, true, false, false}, Type::Wolf},
+    {QB_ENUM_MEMBER(State, wolfTurret), {true, false, true, false, true, false, false}, Type::WolfTurret},
+    {QB_ENUM_MEMBER(State, heliControls), {true, false, false, true, true, false, false}, Type::HeliCopter},
+    {QB_ENUM_MEMBER(State, pauseOnly), {false, false, false, false, true, false, false}, std::nullopt},
+    {QB_ENUM_MEMBER(State, reward), {false, false, false, false, false, false, true}, std::nullopt},
+    {QB_ENUM_MEMBER(State, nothing), {false, false, false, false, false, false, false}, std::nullopt},
+});
+static_assert(listsEveryValue(kStates, State::nothing), "a row for each UiStates value, in value order");
 
 struct Objective {
     int index;
@@ -143,15 +147,19 @@ void UiManager::Update() {
     if (!asyn->isDone() && asyn->progress() == kHeldLoadProgress) asyn->allowSceneActivation = true;
 }
 
+std::vector<std::string> EnumNames<UiManager::UiStates>::get() {
+    return memberNames(kStates);
+}
+
 void UiManager::ChangeUiState(int uistate) {
-    if (uistate < 0 || uistate >= static_cast<int>(kStates.size())) return;
-    const StateRow& row = kStates[static_cast<size_t>(uistate)];
+    const StateRow* row = rowOf(kStates, uistate);
+    if (!row) return;
     SceneObject* const panels[kPanelCount] = {
         gameControlsMainPanel, wolfControlsPanel, wolfTurretPanel, heliControlsPanel,
         pauseButton,           objectivePanel,    RewardPanel};
-    for (int i = 0; i < kPanelCount; ++i) panels[i]->setActive(row.panels[static_cast<size_t>(i)]);
-    if (row.type) playerCurrentType = *row.type;
-    engine().trace().event("ui_state").str("value", row.name);
+    for (int i = 0; i < kPanelCount; ++i) panels[i]->setActive(row->panels[static_cast<size_t>(i)]);
+    if (row->type) playerCurrentType = *row->type;
+    engine().trace().event("ui_state").str("value", row->name);
 }
 
 void UiManager::PlayerRevive() {

@@ -104,12 +104,10 @@ private:
     void startHeldLoad(const std::string& sceneName);
 };
 
+// From the state table, in UiManager.cpp.
 template <>
 struct EnumNames<UiManager::UiStates> {
-    static std::vector<std::string> get() {
-        return {"objectivestate", "userHealthOnly", "wolfControls", "wolfTurret",
-                "heliControls",   "pauseOnly",      "reward",       "nothing"};
-    }
+    static std::vector<std::string> get();
 };
 
 template <>

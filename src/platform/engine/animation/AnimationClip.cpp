@@ -1,10 +1,35 @@
 #include "platform/engine/animation/AnimationClip.h"
 
 #include <algorithm>
+#include <array>
 
+#include "platform/engine/EnumTable.h"
 #include "platform/engine/Math.h"
 
 namespace qb {
+
+namespace {
+
+using Property = AnimationClip::Property;
+
+// Each property's name in scene files and how many values a key holds for it.
+struct PropertyRow {
+    Property value;
+    const char* name;
+    size_t width;
+};
+
+constexpr auto kProperties = std::to_array<PropertyRow>({
+    {Property::Position, "position", 3},
+    {Property::Rotation, "rotation", 3},
+    {Property::Scale, "scale", 3},
+    {Property::Color, "color", 4},
+    {Property::FillAmount, "fillAmount", 1},
+    {Property::Active, "active", 1},
+});
+static_assert(listsEveryValue(kProperties, Property::Active), "a row for each property, in value order");
+
+}  // namespace
 
 void AnimationClip::Key::describe(TypeInfo<Key>& t) {
     t.field("t", &Key::t);
@@ -24,19 +49,12 @@ void AnimationClip::describe(TypeInfo<AnimationClip>& t) {
     t.field("tracks", &AnimationClip::tracks);
 }
 
+std::vector<std::string> EnumNames<AnimationClip::Property>::get() {
+    return memberNames(kProperties);
+}
+
 size_t AnimationClip::Track::width(Property p) {
-    switch (p) {
-        case Property::Position:
-        case Property::Rotation:
-        case Property::Scale:
-            return 3;
-        case Property::Color:
-            return 4;
-        case Property::FillAmount:
-        case Property::Active:
-            return 1;
-    }
-    return 1;
+    return kProperties[static_cast<size_t>(p)].width;
 }
 
 std::string AnimationClip::Track::problem() const {
@@ -44,7 +62,8 @@ std::string AnimationClip::Track::problem() const {
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].value.size() != width(property))
             return "key " + std::to_string(i) + " has " + std::to_string(keys[i].value.size()) + " values, " +
-                   EnumNames<Property>::get()[size_t(property)] + " takes " + std::to_string(width(property));
+                   kProperties[static_cast<size_t>(property)].name + " takes " +
+                   std::to_string(width(property));
         if (i > 0 && keys[i].t < keys[i - 1].t) return "key " + std::to_string(i) + " goes back in time";
     }
     return {};

@@ -48,11 +48,10 @@ struct AnimationClip {
     std::vector<Track> tracks;
 };
 
+// From the table of properties and their widths, in AnimationClip.cpp.
 template <>
 struct EnumNames<AnimationClip::Property> {
-    static std::vector<std::string> get() {
-        return {"position", "rotation", "scale", "color", "fillAmount", "active"};
-    }
+    static std::vector<std::string> get();
 };
 
 template <>

@@ -1,15 +1,16 @@
-#include "game/peer/PeerSetup.h"
+#include "peer/PeerSetup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "game/peer/PeerDrone.h"
-#include "game/peer/PeerHealth.h"
-#include "game/peer/PeerHud.h"
-#include "game/peer/PeerTrigger.h"
+#include "peer/PeerDrone.h"
+#include "peer/PeerHealth.h"
+#include "peer/PeerHud.h"
+#include "peer/PeerTrigger.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/BoxCollider.h"
 
@@ -20,6 +21,10 @@ namespace {
 constexpr float kCell = 10;             // building grid spacing
 constexpr float kRoadHalfWidth = 7.5f;  // no building centre this close to the ring
 constexpr uint64_t kSeed = 12345;
+// Far past any size worth measuring, and well short of one that takes minutes and gigabytes to build.
+constexpr int kMaxBuildings = 10000;
+constexpr int kMaxDrones = 1000;
+constexpr int kMaxTriggers = 1000;
 
 }  // namespace
 
@@ -62,11 +67,21 @@ std::vector<Vec2> PeerSetup::buildingCells(int n, float ringRadius) {
 }
 
 void PeerSetup::Awake() {
+    checkCount("buildings", buildings, kMaxBuildings);
+    checkCount("drones", drones, kMaxDrones);
+    checkCount("triggers", triggers, kMaxTriggers);
     buildGround();
     buildBuildings();
     buildTriggers();
     buildDrones();
     if (hud) hud->showSize(buildings, drones);
+}
+
+void PeerSetup::checkCount(const char* field, int value, int max) const {
+    if (value >= 0 && value <= max) return;
+    throw SceneError(scene().name() + ": object \"" + object().path() + "\", field \"PeerSetup." + field +
+                     "\": expected an integer 0 to " + std::to_string(max) + ", not " +
+                     std::to_string(value));
 }
 
 void PeerSetup::buildGround() {

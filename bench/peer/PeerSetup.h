@@ -1,6 +1,7 @@
 #pragma once
 // Builds the benchmark level at Awake: the ground, `buildings` boxes on a grid around the ring road
-// the player runs, the trigger volumes on the ring and `drones` drones spread along it.
+// the player runs, the trigger volumes on the ring and `drones` drones spread along it. A count
+// outside its limit stops the load with a SceneError naming the field.
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -36,6 +37,7 @@ public:
     const SceneTemplate* droneTemplate = nullptr;
 
 private:
+    void checkCount(const char* field, int value, int max) const;
     void buildGround();
     void buildBuildings();
     void buildTriggers();

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "app/AllTypes.h"
-#include "game/peer/PeerDrone.h"
-#include "game/peer/PeerHealth.h"
-#include "game/peer/PeerHud.h"
-#include "game/peer/PeerSetup.h"
+#include "peer/PeerDrone.h"
+#include "peer/PeerHealth.h"
+#include "peer/PeerHud.h"
+#include "peer/PeerSetup.h"
+#include "peer/PeerTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/Text.h"
 
@@ -46,18 +48,21 @@ class PeerSceneRun : public ::testing::Test {
 protected:
     PeerSceneRun() {
         registerAllTypes();
+        registerPeerTypes();
         EngineOptions o;
-        o.assetsDir = QB_TEST_DIR "/../assets";
+        o.assetsDir = QB_PEER_ASSETS;
         o.dataDir = dir_ / "data";
         o.quietLog = true;
         engine_ = std::make_unique<Engine>(o);
     }
-    void load(int drones = 12) {
+    void load(int drones = 12) { engine_->scenes().loadNow(sized("drones", drones)); }
+    // The scene with one field of its PeerSetup changed.
+    SceneDoc sized(const char* field, int value) {
         SceneDoc doc = engine_->scenes().loader().read("PeerScene");
         for (auto& obj : doc.root["objects"])
             for (auto& c : obj["components"])
-                if (c["type"] == "PeerSetup") c["drones"] = drones;
-        engine_->scenes().loadNow(doc);
+                if (c["type"] == "PeerSetup") c[field] = value;
+        return doc;
     }
     ~PeerSceneRun() override {
         engine_.reset();
@@ -149,6 +154,33 @@ TEST_F(PeerSceneRun, ALoneDroneHoldsItsDistanceOnceItHasCaughtUp) {
     }
     EXPECT_GE(caughtUp, 0);
     EXPECT_LT(caughtUp, 3000);
+}
+
+TEST_F(PeerSceneRun, CountsOutsideTheirLimitsStopTheLoadNamingTheField) {
+    struct Case {
+        const char* field;
+        int value;
+        int max;
+    };
+    for (const Case& c :
+         {Case{"buildings", 10001, 10000}, Case{"buildings", 2000000000, 10000}, Case{"buildings", -1, 10000},
+          Case{"drones", 1001, 1000}, Case{"drones", 2000000000, 1000}, Case{"triggers", 1001, 1000}}) {
+        const std::string want = std::string("PeerScene: object \"PeerSetup\", field \"PeerSetup.") +
+                                 c.field + "\": expected an integer 0 to " + std::to_string(c.max) +
+                                 ", not " + std::to_string(c.value);
+        try {
+            engine_->scenes().loadNow(sized(c.field, c.value));
+            ADD_FAILURE() << c.field << " = " << c.value << " loaded";
+        } catch (const SceneError& e) {
+            EXPECT_EQ(e.what(), want);
+        }
+        EXPECT_TRUE(scene().findAllNamed("Building0").empty()) << c.field << " = " << c.value;
+    }
+    // At the limits the level is built.
+    engine_->scenes().loadNow(sized("buildings", 10000));
+    EXPECT_EQ(scene().findAllNamed("Building9999").size(), 1u);
+    engine_->scenes().loadNow(sized("drones", 1000));
+    EXPECT_EQ(scene().findObjectsOfType<PeerDrone>().size(), 1000u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/peer/PeerPlayer.h"
+#include "peer/PeerPlayer.h"
 
 #include <cmath>
 

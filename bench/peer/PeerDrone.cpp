@@ -1,9 +1,9 @@
-#include "game/peer/PeerDrone.h"
+#include "peer/PeerDrone.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/peer/PeerHealth.h"
+#include "peer/PeerHealth.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"

@@ -1,4 +1,4 @@
-#include "game/peer/PeerHud.h"
+#include "peer/PeerHud.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "game/peer/PeerTrigger.h"
+#include "peer/PeerTrigger.h"
 
-#include "game/peer/PeerHud.h"
+#include "peer/PeerHud.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "game/peer/PeerHealth.h"
+#include "peer/PeerHealth.h"
 
 namespace qb {
 
