@@ -78,10 +78,25 @@ TEST_F(LifecycleTest, AFrameRunsInputStepsSequencesCallsLateStepsPresentThenDest
     journal().clear();
     run(2);
     EXPECT_EQ(journal(),
-              (Journal{"input", "P.Start", "P.sequence", "V.Start", "P.Update", "P.LateUpdate", "present",
+              (Journal{"P.Start", "P.sequence", "V.Start", "input", "P.Update", "P.LateUpdate", "present",
                        // frame 2
                        "input", "P.FixedUpdate", "P.Update", "P.sequence", "P.ping", "P.LateUpdate",
                        "present", "V.OnDisable", "V.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, AnObjectWokenByInputStartsBeforeTheFixedSteps) {
+    Probe& late = probe("L");
+    late.object().setAuthoredActive(false);
+    start();
+    run(1);
+    journal().clear();
+    engine().onInput = [&] {
+        journal().push_back("input");
+        if (!late.object().activeSelf()) late.object().setActive(true);
+    };
+    run(1);
+    EXPECT_EQ(journal(), (Journal{"input", "L.Awake", "L.OnEnable", "L.Start", "L.FixedUpdate", "L.Update",
+                                  "L.LateUpdate"}));
 }
 
 struct FixedCase {
