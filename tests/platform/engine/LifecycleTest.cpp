@@ -165,6 +165,23 @@ TEST_F(LifecycleTest, AZeroFixedStepIsRaisedToTheSmallestStep) {
     EXPECT_EQ(steps, 166);
 }
 
+// A frame of any length ends: a wild frame time or time scale makes the simulation fall behind.
+TEST_F(LifecycleTest, AFrameOfAnyLengthOrTimeScaleEnds) {
+    Probe& p = probe("P");
+    p.journalSteps = false;
+    int steps = 0;
+    p.on["FixedUpdate"] = [&steps](Probe&) { ++steps; };
+    start();
+    run(1, 1e30f);
+    EXPECT_EQ(steps, 50);
+    EXPECT_DOUBLE_EQ(engine().time().unscaledTime(), Time::kMaxFrameTime);
+    run(1, 1e-30f);
+    EXPECT_EQ(steps, 50);
+    engine().time().setTimeScale(1e30f);
+    run(1);
+    EXPECT_EQ(steps, 50 + engine().time().maxFixedSteps());
+}
+
 TEST_F(LifecycleTest, AnInitiallyInactiveObjectAwakensOnItsFirstActivationOnly) {
     Probe& c = probe("C");
     c.object().setAuthoredActive(false);
