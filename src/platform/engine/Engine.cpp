@@ -53,6 +53,7 @@ void Engine::frame(float unscaledDt) {
     }
     scenes_.endFrame();
     input_.endFrame();
+    trace_.flush();
 }
 
 void Engine::shutdown() {
