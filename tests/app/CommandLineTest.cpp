@@ -122,6 +122,25 @@ TEST(CommandLineTest, DataFolderFollowsXdgThenHome) {
     }
 }
 
+// An empty folder ('' from an unset shell variable) is a mistake to report, not a wish for the default.
+TEST(CommandLineTest, EmptyFolderOptionsAreErrors) {
+    struct Case {
+        std::vector<const char*> argv;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"quillborn", "--headless", "--data-dir", ""}, "--data-dir needs a folder"},
+        {{"quillborn", "--headless", "--data-dir", "/d", "--assets", ""}, "--assets needs a folder"},
+        {{"quillborn", "--assets", "", "--data-dir", "/d"}, "--assets needs a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.argv.size() << " words, " << c.problem);
+        auto r = parseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+        ASSERT_TRUE(std::holds_alternative<std::string>(r));
+        EXPECT_EQ(std::get<std::string>(r), c.problem);
+    }
+}
+
 TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
     TempDir dir;
     const std::string folder = dir.path().string();
@@ -133,6 +152,11 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {"--dt 0", "--dt must be a positive number of seconds (got 0)"},
         {"--dt -0.5", "--dt must be a positive number of seconds (got -0.5)"},
         {"--dt nan", "--dt must be a positive number of seconds"},
+        // A run of 1e-30 s frames never reaches its --seconds; 1e30 s frames are no frames at all.
+        {"--dt 1e-30", "--dt must be between 0.001 and 1 seconds (got 1e-30)"},
+        {"--dt 0.0009", "--dt must be between 0.001 and 1 seconds (got 0.0009)"},
+        {"--dt 1.5", "--dt must be between 0.001 and 1 seconds (got 1.5)"},
+        {"--dt 1e30", "--dt must be between 0.001 and 1 seconds (got 1e+30)"},
         {"--dt fast", "--dt"},
         {"--dt 0.1 --dt 0.2", "--dt"},
         {"--seconds -1", "--seconds must be zero or a positive number of seconds (got -1)"},

@@ -24,6 +24,12 @@ struct BadLine {
 // Each bad line follows a good line and a blank one, so it is line 3 of the script.
 const BadLine kBadLines[] = {
     {R"({"at": 1, "do": "quit")", "not valid JSON (column"},
+    // Numbers too large for a double, wherever they stand.
+    {R"({"at": 1e400, "do": "quit"})", "not valid JSON (number overflow parsing '1e400')"},
+    {R"({"at": 1, "do": "axis", "name": "Vertical", "value": -1e999})", "not valid JSON (number overflow"},
+    {R"({"at": 1, "do": "call", "target": "HeadlessProbe", "op": "show", "args": [[1e400]]})",
+     "not valid JSON (number overflow"},
+    {R"({"at": 1, "do": "quit", "x": {"y": 1E+400}})", "not valid JSON (number overflow"},
     {R"([1, 2])", "expected a JSON object, one command a line"},
     {R"({"at": 1})", "missing \"do\" (the command)"},
     {R"({"at": 1, "do": 5})", "\"do\" must be a string"},

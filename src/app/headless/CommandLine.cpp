@@ -31,13 +31,15 @@ std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int
     CLI::App app{"Quillborn: a wolf that turns into a helicopter, ten timed levels in a small city.",
                  "quillborn"};
     app.add_flag("--headless", o.headless, "Run without a window: fixed frame time, script, trace");
-    app.add_option("--data-dir", dataDir,
-                   "Folder of stored settings and analytics (default $XDG_DATA_HOME/quillborn, else "
-                   "~/.local/share/quillborn)")
-        ->type_name("DIR");
-    app.add_option("--assets", assetsDir,
-                   "Folder holding scenes/, templates/ and sounds/ (default: built-in)")
-        ->type_name("DIR");
+    CLI::Option* dataDirOpt =
+        app.add_option("--data-dir", dataDir,
+                       "Folder of stored settings and analytics (default $XDG_DATA_HOME/quillborn, else "
+                       "~/.local/share/quillborn)")
+            ->type_name("DIR");
+    CLI::Option* assetsOpt =
+        app.add_option("--assets", assetsDir,
+                       "Folder holding scenes/, templates/ and sounds/ (default: built-in)")
+            ->type_name("DIR");
     app.add_option("--scene", o.scene, "Scene to start at (default Splash)")->type_name("NAME");
     app.add_option("--dt", o.dt, "Unscaled seconds per frame (default 1/60)")->type_name("S");
     CLI::Option* secondsOpt =
@@ -79,9 +81,11 @@ std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int
             return "--seed must be a whole number, 0 or more (got \"" + seed + "\")";
         o.seed = n;
     }
-    if (!assetsDir.empty()) o.assetsDir = assetsDir;
-    o.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
-    if (o.dataDir.empty()) return std::string("no data folder: HOME is not set; pass --data-dir DIR");
+    // Given empty ('' from an unset shell variable), a folder option is an error, not the default.
+    if (assetsOpt->count()) o.assetsDir = assetsDir;
+    o.dataDir = dataDirOpt->count() ? std::filesystem::path(dataDir) : defaultDataDir();
+    if (!dataDirOpt->count() && o.dataDir.empty())
+        return std::string("no data folder: HOME is not set; pass --data-dir DIR");
     if (!script.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(script, ec) || !std::ifstream(script))

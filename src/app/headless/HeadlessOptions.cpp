@@ -4,11 +4,15 @@
 #include <sstream>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/services/Ads.h"
 
 namespace qb {
 
 namespace {
+// Shorter frames only multiply the frames a run of --seconds takes (1e-30 would never end).
+constexpr float kMinFrameTime = 0.001f;
+
 std::string number(double v) {
     std::ostringstream s;
     s << v;
@@ -19,6 +23,10 @@ std::string number(double v) {
 std::optional<std::string> checkOptions(const HeadlessOptions& o) {
     if (!(o.dt > 0) || !std::isfinite(o.dt))
         return "--dt must be a positive number of seconds (got " + number(o.dt) + ")";
+    // Longer frames would be cut to the engine's longest frame, unlike what was asked for.
+    if (o.dt < kMinFrameTime || o.dt > Time::kMaxFrameTime)
+        return "--dt must be between " + number(kMinFrameTime) + " and " + number(Time::kMaxFrameTime) +
+               " seconds (got " + number(o.dt) + ")";
     if (o.seconds && (!(*o.seconds >= 0) || !std::isfinite(*o.seconds)))
         return "--seconds must be zero or a positive number of seconds (got " + number(*o.seconds) + ")";
     if (!Ads::parseMode(o.ads)) return "--ads must be fill, no-fill or absent (got \"" + o.ads + "\")";

@@ -44,10 +44,11 @@ bool hasKind(const json& v, ScriptCommand::Kind k) {
 }
 
 // nlohmann's message without its exception tag and line number (a script line is one line).
-std::string parseProblem(const json::parse_error& e) {
+std::string parseProblem(const json::exception& e) {
     std::string what = e.what();
-    size_t col = what.find("column ");
-    return col == std::string::npos ? what : what.substr(col);
+    if (size_t col = what.find("column "); col != std::string::npos) return what.substr(col);
+    size_t tag = what.find("] ");
+    return tag == std::string::npos ? what : what.substr(tag + 2);
 }
 
 // The problem with one line, or "" when it is a good command (then `out` holds it).
@@ -55,7 +56,8 @@ std::string readCommand(std::string_view text, ScriptPlayer::Command& out) {
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax: a number too large for a double (1e400) is out_of_range.
         return "not valid JSON (" + parseProblem(e) + ")";
     }
     if (!j.is_object()) return "expected a JSON object, one command a line";

@@ -6,7 +6,9 @@
 //   Awake        once, when its object is first active in the hierarchy (whole scene loaded and its
 //                active flags set by then)
 //   OnEnable     each time it becomes active and enabled (right after Awake the first time)
-//   Start        once, before its first FixedUpdate or Update
+//   Start        once, before its first FixedUpdate or Update; the components of a scene that was
+//                loaded or swapped in start at the beginning of its first frame, before that frame's
+//                input (advertising events, the front's input, script commands) can reach them
 //   FixedUpdate  every fixed step (scaled time; none while the time scale is 0)
 //   Update       every frame;  LateUpdate after every component's Update and the sequences
 //   OnDisable    each time it stops being active and enabled

@@ -32,9 +32,13 @@ void Engine::frame(float unscaledDt) {
     time_.beginFrame(unscaledDt);
     trace_.setClock(time_.frameCount(), time_.unscaledTime());
     scenes_.beginFrame();
+    // A scene loaded or swapped in since the last frame starts before any advert event, front input
+    // or script command of this frame can reach it.
+    if (Scene* s = scene()) s->startPending();
     ads_->tick();
     if (onInput) onInput();
     if (Scene* s = scene()) {
+        // Objects woken by this frame's input.
         s->startPending();
         while (time_.nextFixedStep()) {
             s->fixedUpdate();
@@ -49,6 +53,7 @@ void Engine::frame(float unscaledDt) {
     }
     scenes_.endFrame();
     input_.endFrame();
+    trace_.flush();
 }
 
 void Engine::shutdown() {

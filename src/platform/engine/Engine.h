@@ -1,7 +1,8 @@
 #pragma once
 // One engine per run: clock, input, log, trace, stored settings, services and the current scene.
 // frame() runs the frame in the order the game's timings rely on:
-//   1 input (advertising events, then the front's hook)   2 fixed steps   3 frame steps
+//   1 input (Start of a scene swapped in since the last frame, advertising events, the front's hook)
+//   2 fixed steps   3 frame steps
 //   4 sequences and delayed calls   5 late steps   6 present (the front's hook)
 //   7 deferred destruction, then scene replacement
 #include <cstdint>

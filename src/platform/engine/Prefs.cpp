@@ -30,19 +30,38 @@ struct Failure {
     std::string message;
 };
 
-// Failures that say nothing about the file's contents: the file must not be moved aside for them.
+// Only a file that SQLite read and found wrong is moved aside: not a database, damaged pages, or a
+// table this store did not make. A file it may not open, a lock, a full disk or a failing read say
+// nothing about the contents, and the player's progress stays where it is.
 bool blamesFile(int code) {
     switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_READONLY:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-            return false;
-        default:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_ERROR:
             return true;
+        default:
+            return false;
     }
+}
+
+// Keys are the game's own names, written as text; anything else in the table is damage.
+bool validUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        uint32_t cp = len == 1 ? c : c & (0x7f >> len);
+        for (size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 0x2) return false;
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        // Overlong forms, UTF-16 surrogates and code points past Unicode.
+        static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[len] || (cp >= 0xd800 && cp <= 0xdfff) || cp > 0x10ffff) return false;
+        i += len;
+    }
+    return true;
 }
 
 // SQLite's integrity report spans lines; the log takes one line per report.
@@ -91,6 +110,8 @@ struct Prefs::Db {
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
     bool reportedMemoryOnly = false;
+    int skippedRows = 0;  // rows of the last load that were not the store's own
+    int failedSaves = 0;  // in a row
 
     Db() = default;
     Db(const Db&) = delete;
@@ -106,7 +127,13 @@ struct Prefs::Db {
         handle = nullptr;
     }
 
-    Failure fail() const { return {sqlite3_extended_errcode(handle), oneLine(sqlite3_errmsg(handle))}; }
+    Failure fail() const {
+        std::string message = oneLine(sqlite3_errmsg(handle));
+        // "unable to open database file" alone does not say why.
+        if (sqlite3_errcode(handle) == SQLITE_CANTOPEN && sqlite3_system_errno(handle) != 0)
+            message += ": " + std::system_category().message(sqlite3_system_errno(handle));
+        return {sqlite3_extended_errcode(handle), message};
+    }
 
     bool prepare(const char* sql, sqlite3_stmt** out) {
         return sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
@@ -136,13 +163,21 @@ private:
         if (sqlite3_prepare_v2(handle, "SELECT key, value FROM prefs", -1, &s, nullptr) != SQLITE_OK)
             return fail();
         int rc;
+        skippedRows = 0;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            const int keyLen = sqlite3_column_bytes(s, 0);
-            const sqlite3_int64 v = sqlite3_column_int64(s, 1);
             // Only this store writes the table, so anything else is damage: such a row reads as absent.
-            if (!key || sqlite3_column_type(s, 1) != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX) continue;
-            values[std::string(key, static_cast<size_t>(keyLen))] = static_cast<int>(v);
+            // The type is asked first: reading a blob or a number as text would convert it.
+            const bool textKey = sqlite3_column_type(s, 0) == SQLITE_TEXT;
+            const auto* key = textKey ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : nullptr;
+            const std::string_view k(key ? key : "",
+                                     key ? static_cast<size_t>(sqlite3_column_bytes(s, 0)) : 0);
+            const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+            if (!key || !validUtf8(k) || sqlite3_column_type(s, 1) != SQLITE_INTEGER || v < INT_MIN ||
+                v > INT_MAX) {
+                ++skippedRows;
+                continue;
+            }
+            values[std::string(k)] = static_cast<int>(v);
         }
         Failure f = rc == SQLITE_DONE ? Failure{} : fail();
         sqlite3_finalize(s);
@@ -223,11 +258,17 @@ Prefs::Prefs(const fs::path& dataDir, Log& log, Trace* trace)
 
     const bool existed = existsNoThrow(file_);
     Failure why = db_->open(file_, values_);
-    if (why.code == SQLITE_OK) return;
+    if (why.code == SQLITE_OK) {
+        if (db_->skippedRows > 0)
+            log_.write("stored settings: skipped " + std::to_string(db_->skippedRows) + " damaged row" +
+                       (db_->skippedRows == 1 ? "" : "s") + " of " + file_.string() +
+                       " (keys must be UTF-8 text, values whole numbers)");
+        return;
+    }
 
     if (!existed || !blamesFile(why.code)) {
-        log_.error("stored settings: cannot open " + file_.string() + " (" + why.message +
-                   "); settings are kept in memory only this run");
+        log_.error("stored settings: cannot open " + file_.string() + " (" + why.message + ")" +
+                   (existed ? ", left as it is" : "") + "; this run plays without saving");
         return;
     }
 
@@ -318,11 +359,18 @@ bool Prefs::flush() {
     if (ok) ok = db.run(db.commit, &why);
     if (ok) {
         dirty_.clear();
+        db.failedSaves = 0;
         return true;
     }
     if (!sqlite3_get_autocommit(db.handle)) db.run(db.rollback, nullptr);
-    log_.error("stored settings: saving to " + file_.string() + " failed (" + why.message +
-               "); the values are kept and saved next time");
+    // Said on every failure: a table that refuses the writes fails every save, and nothing here can
+    // tell that from a passing lock.
+    ++db.failedSaves;
+    log_.error(
+        "stored settings: saving to " + file_.string() + " failed" +
+        (db.failedSaves > 1 ? " again (" + std::to_string(db.failedSaves) + " saves in a row, " : " (") +
+        why.message + "); " + std::to_string(dirty_.size()) + " unsaved value" +
+        (dirty_.size() == 1 ? " is" : "s are") + " held in memory only");
     return false;
 }
 

@@ -14,8 +14,11 @@ class Trace;
 
 class Prefs {
 public:
-    // Opens or creates the settings file in dataDir. An unreadable or corrupt file is moved aside
-    // under a new name, reported in one log line, and the store starts empty.
+    // Opens or creates the settings file in dataDir. A file that SQLite reads and finds damaged is
+    // moved aside under a new name, reported in one log line, and the store starts empty. A file that
+    // cannot be opened at all (permissions, not a file) is left where it is: the run plays from
+    // defaults without saving, and says so in one line. Rows that are not the store's own (a key
+    // that is not UTF-8 text, a value that is not an int) are skipped with one log line.
     Prefs(const std::filesystem::path& dataDir, Log& log, Trace* trace);
     ~Prefs();  // flushes unsaved writes
     Prefs(const Prefs&) = delete;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace qb {
 
@@ -23,7 +24,9 @@ void appendKey(std::string& out, const char* key) {
 }
 }  // namespace
 
-Trace::~Trace() { close(); }
+Trace::~Trace() {
+    close();
+}
 
 bool Trace::open(const std::string& path) {
     close();
@@ -45,6 +48,10 @@ void Trace::close() {
     refreshEnabled();
 }
 
+void Trace::flush() {
+    if (file_) std::fflush(file_);
+}
+
 void Trace::setObserver(Observer observer) {
     observer_ = std::move(observer);
     refreshEnabled();
@@ -54,11 +61,21 @@ void Trace::appendEscaped(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -75,6 +92,7 @@ void Trace::appendEscaped(std::string& out, std::string_view s) {
 Trace::Line Trace::event(const char* ev) {
     if (!enabled_) return Line(nullptr);
     line_.clear();
+    flushLine_ = std::strcmp(ev, "error") == 0;
     line_ += "{\"f\":";
     line_ += std::to_string(frame_);
     line_ += ",\"t\":";
@@ -93,6 +111,7 @@ void Trace::finish() {
         memory_ += line_;
     } else if (file_) {
         std::fwrite(line_.data(), 1, line_.size(), file_);
+        if (flushLine_) std::fflush(file_);
     }
 }
 

@@ -42,6 +42,9 @@ public:
     bool enabled() const { return enabled_; }
     // Closes the file or memory; an observer stays.
     void close();
+    // Hands the lines written so far to the system (no fsync): the engine does so every frame and
+    // each error line goes at once, so a crash loses at most the frame it happened in.
+    void flush();
 
     // Called with each finished line (no newline), with or without a file. The observer must not emit
     // trace events itself. An empty function removes it.
@@ -64,6 +67,7 @@ private:
     Observer observer_;
     bool enabled_ = false;
     bool toMemory_ = false;
+    bool flushLine_ = false;  // the line being written is an error
     std::string line_;
     std::string memory_;
     int64_t frame_ = 0;

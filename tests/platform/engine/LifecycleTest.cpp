@@ -78,10 +78,25 @@ TEST_F(LifecycleTest, AFrameRunsInputStepsSequencesCallsLateStepsPresentThenDest
     journal().clear();
     run(2);
     EXPECT_EQ(journal(),
-              (Journal{"input", "P.Start", "P.sequence", "V.Start", "P.Update", "P.LateUpdate", "present",
+              (Journal{"P.Start", "P.sequence", "V.Start", "input", "P.Update", "P.LateUpdate", "present",
                        // frame 2
                        "input", "P.FixedUpdate", "P.Update", "P.sequence", "P.ping", "P.LateUpdate",
                        "present", "V.OnDisable", "V.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, AnObjectWokenByInputStartsBeforeTheFixedSteps) {
+    Probe& late = probe("L");
+    late.object().setAuthoredActive(false);
+    start();
+    run(1);
+    journal().clear();
+    engine().onInput = [&] {
+        journal().push_back("input");
+        if (!late.object().activeSelf()) late.object().setActive(true);
+    };
+    run(1);
+    EXPECT_EQ(journal(), (Journal{"input", "L.Awake", "L.OnEnable", "L.Start", "L.FixedUpdate", "L.Update",
+                                  "L.LateUpdate"}));
 }
 
 struct FixedCase {
@@ -148,6 +163,23 @@ TEST_F(LifecycleTest, AZeroFixedStepIsRaisedToTheSmallestStep) {
     start();
     run(1);
     EXPECT_EQ(steps, 166);
+}
+
+// A frame of any length ends: a wild frame time or time scale makes the simulation fall behind.
+TEST_F(LifecycleTest, AFrameOfAnyLengthOrTimeScaleEnds) {
+    Probe& p = probe("P");
+    p.journalSteps = false;
+    int steps = 0;
+    p.on["FixedUpdate"] = [&steps](Probe&) { ++steps; };
+    start();
+    run(1, 1e30f);
+    EXPECT_EQ(steps, 50);
+    EXPECT_DOUBLE_EQ(engine().time().unscaledTime(), Time::kMaxFrameTime);
+    run(1, 1e-30f);
+    EXPECT_EQ(steps, 50);
+    engine().time().setTimeScale(1e30f);
+    run(1);
+    EXPECT_EQ(steps, 50 + engine().time().maxFixedSteps());
 }
 
 TEST_F(LifecycleTest, AnInitiallyInactiveObjectAwakensOnItsFirstActivationOnly) {

@@ -1,20 +1,25 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Trace.h"
@@ -446,6 +451,196 @@ TEST_F(PrefsTest, TraceRecordsEveryWriteAndEveryExplicitSave) {
     EXPECT_EQ(sets[2]["key"], "PlayerCash");
     EXPECT_EQ(sets[2]["value"], 5);
     EXPECT_TRUE(errorLines().empty());
+}
+
+// Runs body as a user whom a file's permissions bind: root reads a file of mode 000 all the same, so
+// under root it runs in a forked child that has dropped to nobody. Returns what body found wrong, "" for
+// nothing, or "skip: ..." when no such user can be had.
+std::string asUnprivilegedUser(const std::function<std::string()>& body) {
+    if (geteuid() != 0) return body();
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return "fork failed";
+    if (pid == 0) {
+        close(fds[0]);
+        constexpr uid_t kNobody = 65534;
+        std::string problem =
+            setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0
+                ? body()
+                : "skip: cannot switch to user nobody (" + std::string(strerror(errno)) + ")";
+        ssize_t n = write(fds[1], problem.data(), problem.size());
+        (void)n;
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string problem;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) problem.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the unprivileged run died";
+    return problem;
+}
+
+// What one run of the store over a file it may not open did: "" when it played from defaults, said so
+// in one error line naming the file, moved nothing aside and saved nothing.
+std::string playsWithoutSaving(const fs::path& dir) {
+    Trace trace;
+    trace.openMemory();
+    Log log(&trace);
+    log.setQuiet(true);
+    {
+        Prefs prefs(dir, log, nullptr);
+        if (!prefs.all().empty()) return "read values from a file it cannot open";
+        prefs.setInt("unlocklevel", 9);
+        prefs.save();
+    }
+    const auto errors = events(trace, "error");
+    if (errors.empty()) return "no error line";
+    const std::string first = errors[0]["value"];
+    if (first.find((dir / "settings.sqlite").string()) == std::string::npos) return "not named: " + first;
+    if (first.find("without saving") == std::string::npos)
+        return "does not say it plays without saving: " + first;
+    if (!events(trace, "log").empty())
+        return "logged: " + events(trace, "log")[0]["value"].get<std::string>();
+    return "";
+}
+
+// A file the game may not open is not a damaged one: the player's progress stays where it is.
+TEST_F(PrefsTest, FileThatCannotBeOpenedIsLeftWhereItIs) {
+    {
+        Prefs prefs(dir_.path(), log_, nullptr);
+        prefs.setInt("unlocklevel", 4);
+    }
+    const std::string original = readBytes(file());
+    ASSERT_FALSE(original.empty());
+    // Everyone may enter and rename in the folder, so only the file's own mode stands in the way.
+    fs::permissions(dir_.path(), fs::perms::all);
+    fs::permissions(file(), fs::perms::none);
+
+    const std::string problem = asUnprivilegedUser([&] { return playsWithoutSaving(dir_.path()); });
+    if (problem.rfind("skip: ", 0) == 0) GTEST_SKIP() << problem;
+    EXPECT_EQ(problem, "");
+    EXPECT_TRUE(corruptFilesIn(dir_.path()).empty());
+    ASSERT_TRUE(fs::exists(file()));
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all, fs::perms::none);
+
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(readBytes(file()) == original);  // byte for byte
+    Prefs prefs(dir_.path(), log_, nullptr);
+    EXPECT_EQ(prefs.getInt("unlocklevel"), 4);
+    EXPECT_TRUE(errorLines().empty());
+    EXPECT_TRUE(logLines().empty());
+}
+
+// Root or not: a folder where the file should be cannot be opened as one either.
+TEST_F(PrefsTest, FolderInPlaceOfTheFileIsLeftWhereItIs) {
+    fs::create_directory(file());
+    writeBytes(file() / "keep", "mine");
+    EXPECT_EQ(playsWithoutSaving(dir_.path()), "");
+    EXPECT_TRUE(corruptFilesIn(dir_.path()).empty());
+    EXPECT_TRUE(fs::is_directory(file()));
+    EXPECT_EQ(readBytes(file() / "keep"), "mine");
+}
+
+// Keys are checked like values: only the store's own rows load, and none of the others reaches a trace.
+TEST_F(PrefsTest, RowsThatAreNotTheStoresOwnAreSkippedWithOneLogLine) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    // No type on key: what is written there keeps its own type.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs(key PRIMARY KEY, value INTEGER NOT NULL);"
+                           "INSERT INTO prefs VALUES('good', 1), ('caf\xc3\xa9', 2),"
+                           " (x'c328', 3), (7, 4), (2.5, 5), (CAST(x'ff61' AS TEXT), 6),"
+                           " (CAST(x'eda080' AS TEXT), 7), (CAST(x'c0af' AS TEXT), 8),"
+                           " ('text value', 'x'), ('real value', 1.5), ('too big', 4294967296)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    {
+        Prefs prefs(dir_.path(), log_, nullptr);
+        EXPECT_EQ(prefs.all(), (std::map<std::string, int, std::less<>>{{"good", 1}, {"caf\xc3\xa9", 2}}));
+        const auto lines = logLines();
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string line = lines[0]["value"];
+        EXPECT_NE(line.find("skipped 9 damaged rows"), std::string::npos) << line;
+        EXPECT_NE(line.find(file().string()), std::string::npos) << line;
+        EXPECT_TRUE(errorLines().empty());
+        prefs.setInt("good", 10);
+        prefs.save();
+        EXPECT_TRUE(errorLines().empty());
+    }
+    EXPECT_TRUE(corruptFilesIn(dir_.path()).empty());
+
+    // The engine's closing trace line lists every stored setting: it must stay valid JSON.
+    EngineOptions o;
+    o.assetsDir = dir_.path() / "assets";
+    o.dataDir = dir_.path();
+    o.traceToMemory = true;
+    o.quietLog = true;
+    Engine engine(o);
+    engine.shutdown();
+    const auto end = events(engine.trace(), "end");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0]["prefs"], (nlohmann::json{{"good", 10}, {"caf\xc3\xa9", 2}}));
+}
+
+// A table that refuses the writes fails every save; each failure says so, and none promises a later save.
+TEST_F(PrefsTest, ASaveThatKeepsFailingSaysSoEachTimeWithoutPromising) {
+    struct Case {
+        const char* name;
+        const char* schema;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a check on the values",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL CHECK(value < 100));"
+         "INSERT INTO prefs VALUES('unlocklevel', 1)",
+         "CHECK constraint failed"},
+        {"a trigger that refuses updates",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+         "INSERT INTO prefs VALUES('unlocklevel', 1);"
+         "CREATE TRIGGER frozen BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'settings are frozen'); END",
+         "settings are frozen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() / "settings.sqlite").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        Trace trace;
+        trace.openMemory();
+        Log log(&trace);
+        log.setQuiet(true);
+        {
+            Prefs prefs(dir.path(), log, nullptr);
+            EXPECT_EQ(prefs.getInt("unlocklevel"), 1);
+            for (int i = 0; i < 3; ++i) {
+                prefs.setInt("unlocklevel", 500 + i);
+                prefs.save();
+                EXPECT_EQ(prefs.getInt("unlocklevel"), 500 + i);
+            }
+        }
+        const auto errors = events(trace, "error");
+        ASSERT_EQ(errors.size(), 4u) << "three saves and the last flush";
+        for (const auto& e : errors) {
+            const std::string line = e["value"];
+            EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+            EXPECT_NE(line.find("failed"), std::string::npos) << line;
+            EXPECT_EQ(line.find("next time"), std::string::npos) << line;
+        }
+        EXPECT_NE(errors[2]["value"].get<std::string>().find("3 saves in a row"), std::string::npos)
+            << errors[2]["value"];
+        Prefs again(dir.path(), log, nullptr);
+        EXPECT_EQ(again.getInt("unlocklevel"), 1);
+    }
 }
 
 }  // namespace

@@ -90,6 +90,26 @@ TEST_F(SceneChange, ImmediateLoadReplacesTheSceneAtTheEndOfTheFrame) {
                             "Second load immediate" + f(loadFrame), "Second start immediate" + f(loadFrame)));
 }
 
+// A script command or a press in the first frame of a new scene finds its components started.
+TEST_F(SceneChange, ASwappedInSceneStartsBeforeTheNextFramesInput) {
+    using Request = std::function<void(SceneManager&)>;
+    const std::pair<const char*, Request> requests[] = {
+        {"immediate", [](SceneManager& m) { m.loadScene("Second"); }},
+        {"background", [](SceneManager& m) { m.loadSceneAsync("Second"); }},
+    };
+    for (const auto& [mode, request] : requests) {
+        SCOPED_TRACE(mode);
+        engine_.onInput = nullptr;
+        engine_.scenes().loadNow("First");
+        request(engine_.scenes());
+        while (sceneName() != "Second") engine_.frame(kDt);
+        journal().clear();
+        engine_.onInput = [] { journal().push_back("input"); };
+        engine_.frame(kDt);
+        EXPECT_THAT(journal(), ElementsAre("early.Start", "input", "early.Update"));
+    }
+}
+
 TEST_F(SceneChange, TimeScaleAndStoredSettingsSurviveTheChange) {
     engine_.time().setTimeScale(0.25f);
     engine_.prefs().setInt("unlocklevel", 3);
