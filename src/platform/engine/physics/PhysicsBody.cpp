@@ -93,12 +93,14 @@ void PhysicsBody::rebuild() {
     btTransform objectInv = poseOf(o).inverse();
     float volume = 0;
     thinnest_ = 0;
-    for (PhysicsNode* n : shapes_) {
+    locals_.resize(shapes_.size());
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        PhysicsNode* n = shapes_[i];
         const SceneObject& co = *n->party.object;
         n->version = co.transformVersion();
         if (co.lossyScale() != n->scale) n->remakeShape();
-        n->local = &co == &o ? poseOf(n->dims.center, Quat::identity()) : objectInv * n->pose();
-        if (shapes_.size() > 1) compound.addChildShape(n->local, n->shape.get());
+        locals_[i] = &co == &o ? poseOf(n->dims.center, Quat::identity()) : objectInv * n->pose();
+        if (shapes_.size() > 1) compound.addChildShape(locals_[i], n->shape.get());
         volume += n->dims.volume();
         float t = std::max(thinnest(n->dims), kMinExtent);
         thinnest_ = thinnest_ == 0 ? t : std::min(thinnest_, t);
@@ -112,7 +114,7 @@ void PhysicsBody::rebuild() {
         // One shape is the body's shape itself, in its own frame (whose axes are its principal
         // ones): Bullet's compound algorithms cost several times a plain shape's.
         shape = shapes_[0]->shape.get();
-        principal_ = shapes_[0]->local;
+        principal_ = locals_[0];
         shape->calculateLocalInertia(1, unitInertia_);
     } else {
         massesScratch_.clear();
@@ -121,7 +123,7 @@ void PhysicsBody::rebuild() {
         compound.calculatePrincipalAxisTransform(massesScratch_.data(), principal_, unitInertia_);
         btTransform inv = principal_.inverse();
         for (size_t i = 0; i < shapes_.size(); ++i)
-            compound.updateChildTransform(static_cast<int>(i), inv * shapes_[i]->local, false);
+            compound.updateChildTransform(static_cast<int>(i), inv * locals_[i], false);
         compound.recalculateLocalAabb();
     }
     if (body_->getCollisionShape() != shape) {
@@ -190,7 +192,8 @@ void PhysicsBody::sync() {
     const SceneObject& o = rb_.object();
     bool moved = o.transformVersion() != version_;
     bool reshaped = false;
-    for (PhysicsNode* n : shapes_) {
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        PhysicsNode* n = shapes_[i];
         const SceneObject& co = *n->party.object;
         if (&co == &o) {
             reshaped = reshaped || (moved && co.lossyScale() != n->scale);
@@ -200,7 +203,7 @@ void PhysicsBody::sync() {
         if (co.transformVersion() == n->version) continue;
         n->version = co.transformVersion();
         btTransform local = poseOf(o).inverse() * n->pose();
-        reshaped = reshaped || co.lossyScale() != n->scale || !samePose(local, n->local);
+        reshaped = reshaped || co.lossyScale() != n->scale || !samePose(local, locals_[i]);
     }
     if (reshaped)
         rebuild();

@@ -59,6 +59,7 @@ private:
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> body_;
     std::vector<PhysicsNode*> shapes_;  // in compound order
+    std::vector<btTransform> locals_;   // each shape's pose in the object's frame
     std::vector<PhysicsNode*> riders_;  // triggers moving with it
     // The body's frame (centre of mass, principal axes) in its object's frame.
     btTransform principal_ = btTransform::getIdentity();

@@ -35,10 +35,9 @@ struct PhysicsNode {
     ColliderShape dims;
     Vec3 scale;  // the lossy scale `dims` were made for
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;       // none for a shape of a body's compound
-    size_t slot = 0;                                 // index in BulletWorld's standalone list
-    uint64_t version = 0;                            // transform version last followed
-    btTransform local = btTransform::getIdentity();  // compound shape: pose in the body object's frame
+    std::unique_ptr<btCollisionObject> object;  // none for a shape of a body's compound
+    size_t slot = 0;                            // index in BulletWorld's standalone list
+    uint64_t version = 0;                       // transform version last followed
     // Character capsule: the still colliders around it.
     StillColliderCache stillNear;
 
