@@ -110,61 +110,6 @@ bool closedFormRay(const btVector3& from, const btVector3& to, const btCollision
     return true;
 }
 
-bool uprightCapsule(const btCollisionShape* s, UprightCapsule& out) {
-    if (s->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        out = {static_cast<const btSphereShape*>(s)->getRadius(), 0};
-        return true;
-    }
-    if (s->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
-    auto* c = static_cast<const btCapsuleShape*>(s);
-    if (c->getUpAxis() != 1) return false;
-    out = {c->getRadius(), c->getHalfHeight()};
-    return true;
-}
-
-void characterBounds(const btCollisionShape* shape, const UprightCapsule* cap, const btVector3& center,
-                     btVector3& lo, btVector3& hi) {
-    if (!cap) {
-        shape->getAabb(btTransform(btQuaternion::getIdentity(), center), lo, hi);
-        return;
-    }
-    const btVector3 extent(cap->radius, cap->radius + cap->halfHeight, cap->radius);
-    lo = center - extent;
-    hi = center + extent;
-}
-
-NearbyObject describeNearby(btCollisionObject* o) {
-    NearbyObject n;
-    n.object = o;
-    const btBroadphaseProxy* p = o->getBroadphaseHandle();
-    n.lo = p->m_aabbMin;
-    n.hi = p->m_aabbMax;
-    n.origin = o->getWorldTransform().getOrigin();
-    n.dynamic = !o->isStaticOrKinematicObject();
-    const btCollisionShape* s = o->getCollisionShape();
-    switch (s->getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE:
-            n.kind = NearbyObject::Kind::Sphere;
-            n.radius = static_cast<const btSphereShape*>(s)->getRadius();
-            break;
-        case CAPSULE_SHAPE_PROXYTYPE:
-            if (auto* c = static_cast<const btCapsuleShape*>(s); c->getHalfHeight() == 0) {
-                n.kind = NearbyObject::Kind::Sphere;
-                n.radius = c->getRadius();
-            }
-            break;
-        case BOX_SHAPE_PROXYTYPE:
-            if (o->getWorldTransform().getBasis() == btMatrix3x3::getIdentity()) {
-                n.kind = NearbyObject::Kind::Box;
-                n.half = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
-            }
-            break;
-        default:
-            break;
-    }
-    return n;
-}
-
 void sweepCapsuleBox(const btVector3& from, const btVector3& to, const UprightCapsule& cap,
                      const NearbyObject& box, btCollisionWorld::ConvexResultCallback& cb) {
     constexpr int kIterations = 16;

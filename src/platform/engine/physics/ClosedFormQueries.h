@@ -2,9 +2,11 @@
 // Physics internals: queries between simple shapes worked out in closed form, answering as Bullet's
 // general convex tests would (fractions, normals facing the mover, points on the other shape) at a
 // fraction of their cost. Only physics .cpp files include it.
+#include <btBulletDynamicsCommon.h>
+
 #include <optional>
 
-#include "platform/engine/physics/BulletWorld.h"
+#include "platform/engine/physics/NearbyObject.h"
 
 namespace qb {
 
@@ -16,19 +18,31 @@ struct UprightCapsule {
     btScalar halfHeight = 0;
 };
 
-// Whether the shape is a sphere or a capsule along y, and its measures.
-bool uprightCapsule(const btCollisionShape* s, UprightCapsule& out);
+// Whether the shape is a sphere or a capsule along y, and its measures. Inline, as the next one: a
+// character's move asks both for each of its sweeps.
+inline bool uprightCapsule(const btCollisionShape* s, UprightCapsule& out) {
+    if (s->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        out = {static_cast<const btSphereShape*>(s)->getRadius(), 0};
+        return true;
+    }
+    if (s->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    auto* c = static_cast<const btCapsuleShape*>(s);
+    if (c->getUpAxis() != 1) return false;
+    out = {c->getRadius(), c->getHalfHeight()};
+    return true;
+}
 
 // The bounds of a character's shape at a centre: its own arithmetic for an upright capsule, which
 // Bullet's virtual getAabb would work out from a rotation matrix.
-void characterBounds(const btCollisionShape* shape, const UprightCapsule* cap, const btVector3& center,
-                     btVector3& lo, btVector3& hi);
-
-NearbyObject describeNearby(btCollisionObject* o);
-
-// Whether a gathered object's broadphase bounds meet the box, as Bullet's own queries would ask.
-inline bool meets(const NearbyObject& o, const btVector3& lo, const btVector3& hi) {
-    return TestAabbAgainstAabb2(lo, hi, o.lo, o.hi);
+inline void characterBounds(const btCollisionShape* shape, const UprightCapsule* cap, const btVector3& center,
+                            btVector3& lo, btVector3& hi) {
+    if (!cap) {
+        shape->getAabb(btTransform(btQuaternion::getIdentity(), center), lo, hi);
+        return;
+    }
+    const btVector3 extent(cap->radius, cap->radius + cap->halfHeight, cap->radius);
+    lo = center - extent;
+    hi = center + extent;
 }
 
 // The capsule swept from `from` to `to` against the box, reported to `cb` as Bullet's sweep would.

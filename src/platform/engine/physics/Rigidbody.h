@@ -15,7 +15,7 @@
 
 namespace qb {
 
-struct PhysicsBody;
+class PhysicsBody;
 
 enum class ForceMode {
     Force,           // newtons, spread over the step; mass matters
@@ -62,7 +62,7 @@ public:
     void OnDisable() override;
 
 private:
-    friend class BulletWorld;
+    friend class PhysicsBody;
     // Which settings changed since the world last read them.
     enum Change : uint8_t { kMassChanged = 1, kFlagsChanged = 2, kDragChanged = 4 };
     void changed(uint8_t what) { changes_ |= what; }

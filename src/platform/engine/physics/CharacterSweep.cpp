@@ -1,0 +1,184 @@
+#include "platform/engine/physics/CharacterSweep.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/physics/BulletConvert.h"
+#include "platform/engine/physics/ClosedFormQueries.h"
+#include "platform/engine/physics/CollisionTags.h"
+#include "platform/engine/physics/PhysicsNode.h"
+#include "platform/engine/physics/ProbeCallback.h"
+
+namespace qb {
+
+CharacterSweep::CharacterSweep(StepWorld& world, btDbvtBroadphase& broadphase)
+    : world_(world), broadphase_(broadphase) {}
+
+template <class F>
+void CharacterSweep::forEachIn(const btDbvtVolume& bounds, F&& f) {
+    // Both broadphase trees, on a stack kept from walk to walk: Bullet's own walks allocate theirs,
+    // or make a virtual call per leaf.
+    auto& stack = stack_;
+    if (stack.size() < 2) stack.resize(64);
+    for (const btDbvt& tree : broadphase_.m_sets) {
+        if (!tree.m_root) continue;
+        size_t top = 0;
+        stack[top++] = tree.m_root;
+        while (top > 0) {
+            const btDbvtNode* node = stack[--top];
+            if (!Intersect(node->volume, bounds)) continue;
+            if (node->isinternal()) {
+                if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
+                stack[top++] = node->childs[0];
+                stack[top++] = node->childs[1];
+                continue;
+            }
+            f(static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject));
+        }
+    }
+}
+
+bool CharacterSweep::gather(PhysicsNode& n, Vec3 center, float reach, uint64_t stillVersion) {
+    // Still colliders come from the cache; what moves is looked through one by one, as long as there
+    // are few of them, rather than walked to in the broadphase's trees.
+    constexpr size_t kFewMovers = 64;
+    UprightCapsule cap;
+    const bool upright = uprightCapsule(n.shape.get(), cap);
+    btVector3 lo, hi;
+    characterBounds(n.shape.get(), upright ? &cap : nullptr, toBt(center), lo, hi);
+    const btVector3 margin(reach, reach, reach);
+    lo -= margin;
+    hi += margin;
+    const btCollisionObject* self = n.object.get();
+    nearby_.clear();
+    // Triggers neither stop nor push a character capsule.
+    auto solid = [self](const btCollisionObject* o) { return o != self && o->hasContactResponse(); };
+    const std::vector<btRigidBody*>& movers = world_.rigidBodies();
+    if (movers.size() > kFewMovers) {
+        forEachIn(btDbvtVolume::FromMM(lo, hi), [&](btCollisionObject* o) {
+            if (solid(o)) nearby_.push_back(NearbyObject::of(o));
+        });
+        return !nearby_.empty();
+    }
+    StillColliderCache& still = n.stillNear;
+    if (!still.covers(btDbvtVolume::FromMM(lo, hi), stillVersion)) {
+        forEachIn(still.restart(lo, hi, stillVersion), [&](btCollisionObject* o) {
+            if (solid(o) && isStill(*o)) still.add(NearbyObject::of(o));
+        });
+    }
+    still.collect(lo, hi, nearby_);
+    for (btRigidBody* o : movers) {
+        if (!solid(o)) continue;
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        if (TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) nearby_.push_back(NearbyObject::of(o));
+    }
+    return !nearby_.empty();
+}
+
+std::optional<SweepHit> CharacterSweep::sweep(const PhysicsNode& n, Vec3 from, Vec3 direction, float distance,
+                                              bool bodies) const {
+    struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+        Callback(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b), dir(b - a) {}
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            if (!r.m_hitCollisionObject->isStaticOrKinematicObject()) {
+                n.setY(0);
+                if (n.length2() < 1e-8f) return m_closestHitFraction;
+                n.normalize();
+            }
+            // Moving away from what it touches is free.
+            if (n.dot(dir) >= 0) return m_closestHitFraction;
+            r.m_hitNormalLocal = n;
+            return ClosestConvexResultCallback::addSingleResult(r, true);
+        }
+        btVector3 dir;
+    };
+    auto* shape = static_cast<const btConvexShape*>(n.shape.get());
+    btTransform a = poseOf(from, Quat::identity());
+    btTransform b = poseOf(from + direction * distance, Quat::identity());
+    Callback cb(a.getOrigin(), b.getOrigin());
+    // Bullet's convexSweepTest, candidate by candidate, except that spheres meeting spheres (drones
+    // in a swarm) and an upright capsule meeting an unturned box are solved in closed form instead
+    // of by Bullet's iterated GJK.
+    // The sweep's bounds: the capsule's at both ends (it never turns), without Bullet's temporal bounds,
+    // which ask the shape for its bounds three times.
+    UprightCapsule cap;
+    const bool upright = uprightCapsule(shape, cap);
+    const bool sphere = upright && cap.halfHeight == 0;
+    btVector3 lo, hi;
+    characterBounds(shape, upright ? &cap : nullptr, a.getOrigin(), lo, hi);
+    btVector3 move = b.getOrigin() - a.getOrigin();
+    lo.setMin(lo + move);
+    hi.setMax(hi + move);
+    const btScalar allowed = world_.getDispatchInfo().m_allowedCcdPenetration;
+    for (const NearbyObject& o : nearby_) {
+        if ((o.dynamic && !bodies) || !o.meets(lo, hi)) continue;
+        if (sphere && o.kind == NearbyObject::Kind::Sphere)
+            sweepSpheres(a.getOrigin(), b.getOrigin(), cap.radius, o, cb);
+        else if (upright && o.kind == NearbyObject::Kind::Box)
+            sweepCapsuleBox(a.getOrigin(), b.getOrigin(), cap, o, cb);
+        else
+            btCollisionWorld::objectQuerySingle(shape, a, b, o.object, o.object->getCollisionShape(),
+                                                o.object->getWorldTransform(), cb, allowed);
+    }
+    if (!cb.hasHit()) return std::nullopt;
+    return SweepHit{toQb(cb.m_hitPointWorld), toQb(cb.m_hitNormalWorld.normalized()),
+                    cb.m_closestHitFraction * distance};
+}
+
+Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
+    probe_.setCollisionShape(n.shape.get());
+    probe_.setWorldTransform(poseOf(center, Quat::identity()));
+    // The deepest overlap only; the caller asks again until nothing is left.
+    struct Callback : ProbeCallback {
+        using ProbeCallback::ProbeCallback;
+        void found(PhysicsNode&, const btManifoldPoint& p, bool probeIsA) override {
+            if (-p.getDistance() <= depth) return;
+            depth = -p.getDistance();
+            push = (probeIsA ? p.m_normalWorldOnB : -p.m_normalWorldOnB) * depth;
+        }
+        void deeper(btScalar d, const btVector3& out) {
+            if (d <= depth) return;
+            depth = d;
+            push = out * d;
+        }
+        btScalar depth = 0;
+        btVector3 push{0, 0, 0};
+    };
+    Callback cb(probe_);
+    // Bullet's contactTest, candidate by candidate; sphere against sphere and capsule against box in
+    // closed form.
+    const btVector3& at = probe_.getWorldTransform().getOrigin();
+    UprightCapsule cap;
+    const bool upright = uprightCapsule(n.shape.get(), cap);
+    const bool sphere = upright && cap.halfHeight == 0;
+    btVector3 lo, hi;
+    characterBounds(n.shape.get(), upright ? &cap : nullptr, at, lo, hi);
+    for (const NearbyObject& o : nearby_) {
+        if (o.dynamic || !o.meets(lo, hi)) continue;
+        btVector3 out;
+        if (sphere && o.kind == NearbyObject::Kind::Sphere) {
+            btVector3 away = at - o.origin;
+            btScalar apart = away.length();
+            if (apart >= cap.radius + o.radius) continue;
+            cb.deeper(cap.radius + o.radius - apart,
+                      apart > SIMD_EPSILON ? away / apart : btVector3(0, 1, 0));
+        } else if (upright && o.kind == NearbyObject::Kind::Box) {
+            cb.deeper(capsuleBoxDepth(at, cap, o, out), out);
+        } else {
+            world_.contactPairTest(&probe_, o.object, cb);
+        }
+    }
+    return toQb(cb.push);
+}
+
+void CharacterSweep::place(PhysicsNode& n, Vec3 center) {
+    SceneObject& o = *n.party.object;
+    // The world transform only: Bullet reads the move as the capsule's velocity, so it pushes bodies.
+    n.object->setWorldTransform(poseOf(center, Quat::identity()));
+    world_.updateSingleAabb(n.object.get());
+    o.setPosition(center - o.rotation() * n.dims.center);
+    n.version = o.transformVersion();
+}
+
+}  // namespace qb
