@@ -11,6 +11,7 @@
 
 #include "app/AllTypes.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "game/peer/PeerHud.h"
 #include "game/peer/PeerSetup.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/Text.h"
