@@ -81,7 +81,7 @@ std::string checkProbe(const json& line) {
         for (const json& f : *fields) {
             const size_t dot = f.is_string() ? f.get_ref<const std::string&>().find('.') : std::string::npos;
             if (dot == 0 || dot == std::string::npos || dot + 1 == f.get_ref<const std::string&>().size())
-                return "each of \"fields\" must be \"Type.field\", not " + f.dump();
+                return "each of \"fields\" must be \"Type.field\", not " + (f.is_structured() ? f.type_name() : f.dump());
         }
     return "";
 }

@@ -70,7 +70,8 @@ void readEnum(const FieldInfo& f, void* m, const json& v, const std::string& lab
     if (v.is_string())
         for (size_t i = 0; i < f.enumNames.size(); ++i)
             if (f.enumNames[i] == v.get_ref<const std::string&>()) return f.setEnum(m, static_cast<int>(i));
-    throw FieldError(label, "expected one of " + enumNames(f) + ", not " + v.dump());
+    throw FieldError(
+        label, "expected one of " + enumNames(f) + ", not " + (v.is_structured() ? v.type_name() : v.dump()));
 }
 
 json writeEnum(const FieldInfo& f, const void* m) {
@@ -86,7 +87,9 @@ bool isReference(const json& v) {
 }
 
 void readRef(const FieldInfo& f, void* m, const json& v, const std::string& label, FieldSource& src) {
-    if (v.is_null()) return;
+    // Game code uses an authored reference without testing it: one left empty is left out instead.
+    if (v.is_null())
+        throw FieldError(label, "a reference cannot be null; leave the field out to keep its default");
     if (!isReference(v)) expected(label, f.kind);
     src.reference(f, m, v, label);
 }

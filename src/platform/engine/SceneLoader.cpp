@@ -37,13 +37,86 @@ std::string oneLine(const std::string& text) {
     return line;
 }
 
+// Nesting is bounded in every file, so reading, copying or describing a value never runs out of
+// stack, and objects are bounded across included files the same way.
+constexpr int kMaxJsonDepth = 256;
+constexpr int kMaxObjectDepth = 64;
+
+[[noreturn]] void fail(const std::string& file, const std::string& path, const std::string& field,
+                       const std::string& what) {
+    std::string msg = file + (path.empty() ? ": at the top level" : ": object \"" + path + "\"");
+    if (!field.empty()) msg += ", field \"" + field + "\"";
+    throw SceneError(msg + ": " + what);
+}
+
+// Where the parser is in a file, so a value it cannot read (a number beyond range) names the object
+// and the field it was in.
+class ParsePlace {
+public:
+    void on(json::parse_event_t event, const json& parsed) {
+        using E = json::parse_event_t;
+        switch (event) {
+            case E::object_start: {
+                // Scene objects are the elements of "objects" and "children", and the root of an
+                // included file or a template.
+                const bool scene = levels_.empty() ||
+                                   (levels_.back().array &&
+                                    (levels_.back().key == "objects" || levels_.back().key == "children"));
+                levels_.push_back({false, scene, {}, {}});
+                break;
+            }
+            case E::array_start:
+                levels_.push_back({true, false, levels_.empty() ? std::string() : levels_.back().key, {}});
+                break;
+            case E::object_end:
+            case E::array_end:
+                if (!levels_.empty()) levels_.pop_back();
+                break;
+            case E::key:
+                if (!levels_.empty()) levels_.back().key = parsed.get<std::string>();
+                break;
+            case E::value:
+                if (!levels_.empty() && levels_.back().scene && levels_.back().key == "name" &&
+                    parsed.is_string())
+                    levels_.back().name = parsed.get<std::string>();
+                break;
+        }
+    }
+    std::string objectPath() const {
+        std::string path;
+        for (const Level& l : levels_)
+            if (l.scene && !l.name.empty()) path += (path.empty() ? "" : "/") + l.name;
+        return path;
+    }
+    // The key being read, or the key that holds the array being read.
+    std::string field() const { return levels_.empty() ? "" : levels_.back().key; }
+
+private:
+    struct Level {
+        bool array;
+        bool scene;
+        std::string key;  // objects: the key being read; arrays: the key that holds them
+        std::string name;
+    };
+    std::vector<Level> levels_;
+};
+
 json readJsonFile(const std::filesystem::path& path) {
     std::ifstream in(path);
     if (!in) throw SceneError(path.string() + ": cannot be read");
+    const std::string tooDeep = path.string() + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                                " levels of arrays and objects";
+    ParsePlace place;
     try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw SceneError(path.string() + ": not valid JSON (" + e.what() + ")");
+        return json::parse(in, [&](int depth, json::parse_event_t event, json& parsed) {
+            if (depth > kMaxJsonDepth) throw SceneError(tooDeep);
+            place.on(event, parsed);
+            return true;
+        });
+    } catch (const json::exception& e) {
+        const std::string what = std::string("not valid JSON (") + e.what() + ")";
+        if (place.objectPath().empty()) throw SceneError(path.string() + ": " + what);
+        fail(path.string(), place.objectPath(), place.field(), what);
     }
 }
 
@@ -70,49 +143,61 @@ bool isRegularFile(const std::filesystem::path& p) {
     return std::filesystem::is_regular_file(p, ec);
 }
 
-[[noreturn]] void fail(const std::string& file, const std::string& path, const std::string& field,
-                       const std::string& what) {
-    std::string msg = file + (path.empty() ? ": at the top level" : ": object \"" + path + "\"");
-    if (!field.empty()) msg += ", field \"" + field + "\"";
-    throw SceneError(msg + ": " + what);
+// The names from the scene root down to where an include is being read; joined only for a message.
+using NamePath = std::vector<const json*>;
+
+std::string joined(const NamePath& names) {
+    std::string path;
+    for (const json* n : names)
+        path += (path.empty() ? "" : "/") + (n && n->is_string() ? n->get<std::string>() : std::string("?"));
+    return path;
 }
 
-std::string childPath(const std::string& parentPath, const json& object) {
-    auto name = object.find("name");
-    std::string n = name != object.end() && name->is_string() ? name->get<std::string>() : "?";
-    return parentPath.empty() ? n : parentPath + "/" + n;
+void collectIncludes(const json& objects, NamePath& names, const std::filesystem::path& dir,
+                     const std::string& file, std::vector<std::string>& chain,
+                     std::map<std::string, json, std::less<>>& out);
+
+// One object, or the include standing in its place. `chain` holds the includes being read, so a file
+// that includes itself is refused instead of being built forever.
+void collectIncludesOf(const json& o, NamePath& names, const std::filesystem::path& dir,
+                       const std::string& file, std::vector<std::string>& chain,
+                       std::map<std::string, json, std::less<>>& out) {
+    if (!o.is_object()) return;
+    if (names.size() >= kMaxObjectDepth)
+        fail(file, joined(names), "children",
+             "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    if (auto it = o.find("include"); it != o.end()) {
+        if (!it->is_string())
+            fail(file, joined(names), "include",
+                 "expected a file under scenes/, such as \"levels/Level1.json\"");
+        const std::string inc = it->get<std::string>();
+        if (!staysInside(inc))
+            fail(file, joined(names), "include", "\"" + inc + "\" must stay inside scenes/");
+        if (std::find(chain.begin(), chain.end(), inc) != chain.end())
+            fail(file, joined(names), "include", "\"" + inc + "\" includes itself");
+        if (out.count(inc)) return;
+        const std::filesystem::path p = dir / inc;
+        if (!isRegularFile(p)) fail(file, joined(names), "include", "file \"" + inc + "\" not found");
+        json j = readJsonFile(p);
+        chain.push_back(inc);
+        collectIncludesOf(j, names, dir, p.string(), chain, out);
+        chain.pop_back();
+        out.emplace(inc, std::move(j));
+        return;
+    }
+    if (auto it = o.find("children"); it != o.end()) {
+        auto name = o.find("name");
+        names.push_back(name == o.end() ? nullptr : &*name);
+        collectIncludes(*it, names, dir, file, chain, out);
+        names.pop_back();
+    }
 }
 
-// Reads every included file, depth first, naming the including object in errors. `chain` holds the
-// includes being read, so a file that includes itself is refused instead of being built forever.
-void collectIncludes(const json& objects, const std::string& parentPath, const std::filesystem::path& dir,
+void collectIncludes(const json& objects, NamePath& names, const std::filesystem::path& dir,
                      const std::string& file, std::vector<std::string>& chain,
                      std::map<std::string, json, std::less<>>& out) {
     if (!objects.is_array()) return;
-    for (const json& o : objects) {
-        if (!o.is_object()) continue;
-        if (auto it = o.find("include"); it != o.end()) {
-            if (!it->is_string())
-                fail(file, parentPath, "include",
-                     "expected a file under scenes/, such as \"levels/Level1.json\"");
-            const std::string inc = it->get<std::string>();
-            if (!staysInside(inc))
-                fail(file, parentPath, "include", "\"" + inc + "\" must stay inside scenes/");
-            if (std::find(chain.begin(), chain.end(), inc) != chain.end())
-                fail(file, parentPath, "include", "\"" + inc + "\" includes itself");
-            if (out.count(inc)) continue;
-            const std::filesystem::path p = dir / inc;
-            if (!isRegularFile(p)) fail(file, parentPath, "include", "file \"" + inc + "\" not found");
-            json j = readJsonFile(p);
-            chain.push_back(inc);
-            collectIncludes(json::array({j}), parentPath, dir, p.string(), chain, out);
-            chain.pop_back();
-            out.emplace(inc, std::move(j));
-            continue;
-        }
-        if (auto it = o.find("children"); it != o.end())
-            collectIncludes(*it, childPath(parentPath, o), dir, file, chain, out);
-    }
+    for (const json& o : objects) collectIncludesOf(o, names, dir, file, chain, out);
 }
 
 // Builds objects from JSON into a scene; their references and bindings resolve once all exist.
@@ -125,24 +210,28 @@ public:
     // References resolve within this object's subtree (templates) instead of the whole scene.
     void setLocalRoot(SceneObject* root) { localRoot_ = root; }
 
-    SceneObject& object(const json& j, SceneObject* parent, const std::string& file) {
-        const std::string parentPath = parent ? parent->path() : "";
-        const std::string unnamed = parent ? parentPath + "/?" : "?";
-        if (!j.is_object()) qb::fail(file, unnamed, "", "an object must be a JSON object");
+    SceneObject& object(const json& j, SceneObject* parent, const std::string& file, int depth = 0) {
+        // Paths are made only for a message: built for every object they would grow with the depth.
+        auto parentPath = [&] { return parent ? parent->path() : std::string(); };
+        auto unnamed = [&] { return parent ? parent->path() + "/?" : std::string("?"); };
+        if (!j.is_object()) qb::fail(file, unnamed(), "", "an object must be a JSON object");
+        if (depth >= kMaxObjectDepth)
+            qb::fail(file, parentPath(), "children",
+                     "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         if (auto inc = j.find("include"); inc != j.end()) {
-            if (!includes_) qb::fail(file, parentPath, "include", "a template cannot include files");
-            if (j.size() != 1) qb::fail(file, parentPath, "include", "an include stands alone");
+            if (!includes_) qb::fail(file, parentPath(), "include", "a template cannot include files");
+            if (j.size() != 1) qb::fail(file, parentPath(), "include", "an include stands alone");
             auto it = inc->is_string() ? includes_->find(inc->get<std::string>()) : includes_->end();
-            if (it == includes_->end()) qb::fail(file, parentPath, "include", "file not found");
-            return object(it->second, parent, (scenesDir_ / it->first).string());
+            if (it == includes_->end()) qb::fail(file, parentPath(), "include", "file not found");
+            return object(it->second, parent, (scenesDir_ / it->first).string(), depth);
         }
         auto nameIt = j.find("name");
         if (nameIt == j.end() || !nameIt->is_string())
-            qb::fail(file, unnamed, "name", "every object needs a name");
+            qb::fail(file, unnamed(), "name", "every object needs a name");
         const std::string name = nameIt->get<std::string>();
         // Paths of names address objects, so a name is never empty and never holds the separator.
         if (name.empty() || name.find('/') != std::string::npos)
-            qb::fail(file, unnamed, "name", "\"" + name + "\" cannot be a name: empty or with '/'");
+            qb::fail(file, unnamed(), "name", "\"" + name + "\" cannot be a name: empty or with '/'");
         SceneObject& o = scene_.createObject(name, parent);
         file_ = &file;
         object_ = &o;
@@ -179,7 +268,7 @@ public:
         }
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) fail("children", "expected an array");
-            for (const json& ch : *it) object(ch, &o, file);
+            for (const json& ch : *it) object(ch, &o, file, depth + 1);
         }
         return o;
     }
@@ -346,7 +435,8 @@ SceneDoc SceneLoader::read(std::string_view sceneName) const {
         if (it.key() != "objects")
             throw SceneError(doc.file + ": unknown top-level key \"" + it.key() + "\"");
     std::vector<std::string> chain;
-    collectIncludes(doc.root["objects"], "", assets_ / "scenes", doc.file, chain, doc.includes);
+    NamePath names;
+    collectIncludes(doc.root["objects"], names, assets_ / "scenes", doc.file, chain, doc.includes);
     return doc;
 }
 
