@@ -12,6 +12,7 @@
 #include "app/AllTypes.h"
 #include "peer/PeerTypes.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
 
 namespace {
 

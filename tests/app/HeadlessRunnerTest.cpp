@@ -142,7 +142,10 @@ TEST_F(HeadlessRunnerTest, PlayerLogShowsWhatMattersToThePlayer) {
               "[   0.50s] text clockText \"hello\"\n"
               "[   0.75s] design Gameplay Level41Screen\n"
               "[   0.75s] log note\n"
-              "[  12.35s] error script.jsonl:6: call: HeadlessProbe has no operation \"nope\"\n");
+              "[  12.35s] error script.jsonl:6: call: operation \"nope\" does not exist on HeadlessProbe; it "
+              "has: show(string), add(integer), mix(integer, number, bool, string), where(object reference), "
+              "showAxis(string), countdown(integer), design(string), say(string), quitGame(), load(string), "
+              "fail(), startAds(), showVideo(integer)\n");
 }
 
 TEST_F(HeadlessRunnerTest, StartUpProblemsReachThePlayerLog) {

@@ -8,6 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/AllTypes.h"
+#include "platform/engine/ComponentDocs.h"
+#include "platform/engine/Registry.h"
+
 namespace qb {
 
 std::filesystem::path defaultDataDir() {
@@ -64,6 +68,8 @@ std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int
                        "Window: unscaled seconds into the run to take the screenshot (default 0)")
             ->type_name("S");
     CLI::Option* fpsOpt = app.add_flag("--fps", w.showFps, "Window: print the frame rate once a second");
+    bool describe = false;
+    app.add_flag("--describe", describe, "Print every component type, its fields and operations (Markdown)");
 
     try {
         app.parse(argc, argv);
@@ -71,6 +77,10 @@ std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int
         return CommandLineHelp{app.help()};
     } catch (const CLI::ParseError& e) {
         return std::string(e.what());
+    }
+    if (describe) {
+        registerAllTypes();
+        return CommandLineHelp{ComponentDocs::markdown(registry())};
     }
 
     if (secondsOpt->count()) o.seconds = seconds;

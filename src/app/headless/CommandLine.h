@@ -4,6 +4,7 @@
 //             [--script FILE] [--trace FILE] [--ads fill|no-fill|absent] [--seed N] [--autoplay]
 //   quillborn [the same but --headless, --dt and --autoplay] [--record FILE] [--fps]
 //             [--screenshot FILE [--screenshot-at S]]
+//   quillborn --describe   (every component type, its fields and operations, as Markdown)
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -12,7 +13,7 @@
 
 namespace qb {
 
-// --help was asked for: the text to print, and exit 0.
+// --help or --describe was asked for: the text to print, and exit 0.
 struct CommandLineHelp {
     std::string text;
 };

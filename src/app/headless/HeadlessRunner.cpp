@@ -8,6 +8,7 @@
 #include "app/headless/PlayerLog.h"
 #include "app/headless/ScriptPlayer.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
 
 namespace qb {
 

@@ -1,11 +1,14 @@
 #include "app/headless/ScriptCommands.h"
 
 #include <array>
-#include <climits>
 #include <vector>
 
+#include "app/headless/ScriptPlayer.h"
+#include "platform/engine/CallResolver.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FieldKinds.h"
+#include "platform/engine/JsonValues.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -30,24 +33,8 @@ std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
-std::string withArticle(std::string_view noun) {
-    const bool vowel = !noun.empty() && std::string_view("aeiou").find(noun[0]) != std::string_view::npos;
-    return (vowel ? "an " : "a ") + std::string(noun);
-}
-
 std::string noObject(std::string_view name, const Scene& scene) {
     return "no object " + inQuotes(name) + " in scene " + inQuotes(scene.name());
-}
-
-// The one component of the type on an object active in the hierarchy, first in scene order.
-Component* firstActive(const std::vector<SceneObject*>& objects, const TypeInfoBase& type) {
-    for (SceneObject* o : objects) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components())
-            if (type.isInstance(c.get())) return c.get();
-        if (Component* c = firstActive(o->children(), type)) return c;
-    }
-    return nullptr;
 }
 
 // ---- call: an operation by name, exactly as an authored binding fires it
@@ -69,109 +56,100 @@ std::string checkCall(const json& line) {
     return "";
 }
 
-struct CallTarget {
-    Component* component = nullptr;
-    const OpInfo* op = nullptr;
-    std::string problem;
-};
-
-const OpInfo* opOf(const Component& c, const TypeInfoBase* fallback, const std::string& op) {
-    const TypeInfoBase* type = c.type() ? c.type() : fallback;
-    return type ? type->op(op) : nullptr;
-}
-
-CallTarget findTarget(const Scene& scene, const std::string& target, const std::string& op) {
-    CallTarget out;
-    if (target[0] != '@') {
-        const TypeInfoBase* type = registry().find(target);
-        if (!type || !type->isInstance)
-            return {nullptr, nullptr, "unknown component type " + inQuotes(target)};
-        out.component = firstActive(scene.roots(), *type);
-        if (!out.component)
-            return {nullptr, nullptr, "no active " + target + " in scene " + inQuotes(scene.name())};
-        out.op = opOf(*out.component, type, op);
-        if (!out.op) out.problem = target + " has no operation " + inQuotes(op);
-        return out;
-    }
-    std::string_view ref = std::string_view(target).substr(1);
-    std::string_view path = ref.substr(0, ref.find('#'));
-    const TypeInfoBase* type = nullptr;
-    if (path.size() < ref.size()) {
-        std::string_view typeName = ref.substr(path.size() + 1);
-        type = registry().find(typeName);
-        if (!type || !type->isInstance)
-            return {nullptr, nullptr, "unknown component type " + inQuotes(typeName)};
-    }
-    SceneObject* obj = scene.find(path);
-    if (!obj) return {nullptr, nullptr, noObject(path, scene)};
-    bool hasType = false;
-    for (const auto& c : obj->components()) {
-        if (type && !type->isInstance(c.get())) continue;
-        hasType = true;
-        if (const OpInfo* info = opOf(*c, type, op)) return {c.get(), info, ""};
-    }
-    if (type && !hasType)
-        return {nullptr, nullptr, inQuotes("@" + std::string(path)) + " has no " + type->name};
-    return {nullptr, nullptr, "no operation " + inQuotes(op) + " on " + inQuotes(target)};
-}
-
-// Converts the line's arguments to the operation's parameter kinds; returns the problem or "".
-std::string convertArgs(const Scene& scene, const json& args, const OpInfo& op, std::vector<Value>& out) {
-    if (args.size() != op.params.size())
-        return inQuotes(op.signature()) + " takes " + std::to_string(op.params.size()) +
-               (op.params.size() == 1 ? " argument" : " arguments") + ", given " +
-               std::to_string(args.size());
-    for (size_t i = 0; i < args.size(); ++i) {
-        const json& a = args[i];
-        const ValueKind kind = op.params[i];
-        bool ok = false;
-        switch (kind) {
-            case ValueKind::Int:
-                ok = a.is_number_integer() && a.get<long long>() >= INT_MIN && a.get<long long>() <= INT_MAX;
-                if (ok) out.emplace_back(a.get<int>());
-                break;
-            case ValueKind::Float:
-                ok = a.is_number();
-                if (ok) out.emplace_back(a.get<float>());
-                break;
-            case ValueKind::Bool:
-                ok = a.is_boolean();
-                if (ok) out.emplace_back(a.get<bool>());
-                break;
-            case ValueKind::String:
-                ok = a.is_string();
-                if (ok) out.emplace_back(a.get<std::string>());
-                break;
-            case ValueKind::Object:
-                if (a.is_null()) {
-                    ok = true;
-                    out.emplace_back(static_cast<SceneObject*>(nullptr));
-                } else if (a.is_string() && a.get_ref<const std::string&>().rfind('@', 0) == 0) {
-                    std::string_view name = std::string_view(a.get_ref<const std::string&>()).substr(1);
-                    SceneObject* o = scene.find(name);
-                    if (!o) return "argument " + std::to_string(i + 1) + ": " + noObject(name, scene);
-                    ok = true;
-                    out.emplace_back(o);
-                }
-                break;
-        }
-        if (!ok)
-            return "argument " + std::to_string(i + 1) + " of " + inQuotes(op.signature()) + " must be " +
-                   (kind == ValueKind::Object ? "\"@object\" or null" : withArticle(valueKindName(kind)));
-    }
-    return "";
-}
-
 void runCall(const json& line, const std::string& where, Engine& engine) {
     Scene* scene = engine.scene();
     if (!scene) return reportError(engine, where, "call", "no scene is running");
-    const std::string& opName = line["op"].get_ref<const std::string&>();
-    CallTarget t = findTarget(*scene, line["target"].get_ref<const std::string&>(), opName);
-    if (!t.op) return reportError(engine, where, "call", t.problem);
-    std::vector<Value> args;
-    std::string problem = convertArgs(*scene, line.value("args", json::array()), *t.op, args);
-    if (!problem.empty()) return reportError(engine, where, "call", problem);
-    t.op->invoke(*t.component, args);
+    Binding call;
+    try {
+        call = CallResolver(*scene).call(line["target"].get_ref<const std::string&>(),
+                                         line["op"].get_ref<const std::string&>(),
+                                         line.value("args", json::array()));
+    } catch (const CallError& e) {
+        return reportError(engine, where, "call", e.what());
+    }
+    call.fire();
+}
+
+// ---- probe: an object's transform and chosen fields, as a trace event. A probe that names nothing
+// would make the assertions on its trace meaningless, so it stops the run.
+
+constexpr std::array kProbeFields{Field{"obj", Kind::String, true}, Field{"fields", Kind::Array, false}};
+
+std::string checkProbe(const json& line) {
+    if (line["obj"].get_ref<const std::string&>().empty()) return "\"obj\" must name an object";
+    if (auto fields = line.find("fields"); fields != line.end())
+        for (const json& f : *fields) {
+            const size_t dot = f.is_string() ? f.get_ref<const std::string&>().find('.') : std::string::npos;
+            if (dot == 0 || dot == std::string::npos || dot + 1 == f.get_ref<const std::string&>().size())
+                return "each of \"fields\" must be \"Type.field\", not " + (f.is_structured() ? f.type_name() : f.dump());
+        }
+    return "";
+}
+
+std::string fieldList(const TypeInfoBase& type) {
+    std::string out;
+    for (const FieldInfo& f : type.fields)
+        out += (out.empty() ? "" : ", ") + f.name + " (" + FieldKinds::of(f.kind).name + ")";
+    return out.empty() ? "no fields" : out;
+}
+
+std::string componentList(const SceneObject& o) {
+    std::string out;
+    for (const auto& c : o.components())
+        if (c->type()) out += (out.empty() ? "" : ", ") + c->type()->name;
+    return out.empty() ? "no components" : out;
+}
+
+// One field of the object as JSON, through the registry; throws the problem.
+json probeField(const SceneObject& o, const std::string& key) {
+    const size_t dot = key.find('.');
+    const std::string typeName = key.substr(0, dot), fieldName = key.substr(dot + 1);
+    const TypeInfoBase* type = registry().find(typeName);
+    if (!type || !type->isInstance)
+        throw ScriptError(inQuotes(key) + ": unknown component type " + inQuotes(typeName));
+    const FieldInfo* f = type->field(fieldName);
+    if (!f)
+        throw ScriptError(inQuotes(key) + ": " + typeName + " has no field " + inQuotes(fieldName) +
+                          "; it has: " + fieldList(*type));
+    for (const auto& c : o.components())
+        if (type->isInstance(c.get())) return FieldKinds::write(*f, f->access(static_cast<void*>(c.get())));
+    throw ScriptError(inQuotes(key) + ": " + inQuotes(o.path()) + " has no " + typeName +
+                      "; it has: " + componentList(o));
+}
+
+void runProbe(const json& line, const std::string& where, Engine& engine) {
+    try {
+        Scene* scene = engine.scene();
+        if (!scene) throw ScriptError("no scene is running");
+        SceneObject* o = nullptr;
+        try {
+            o = &CallResolver(*scene).object(line["obj"].get_ref<const std::string&>());
+        } catch (const CallError& e) {
+            throw ScriptError(e.what());
+        }
+        // In the order the line asks for them.
+        std::string fields = "{";
+        for (const json& key : line.value("fields", json::array())) {
+            if (fields.size() > 1) fields += ',';
+            Trace::appendEscaped(fields, key.get_ref<const std::string&>());
+            // A text may hold any bytes; the trace stays valid JSON.
+            fields +=
+                ':' +
+                probeField(*o, key.get<std::string>()).dump(-1, ' ', false, json::error_handler_t::replace);
+        }
+        fields += '}';
+        Trace& trace = engine.trace();
+        if (!trace.enabled()) return;
+        trace.event("probe")
+            .str("obj", o->name())
+            .raw("pos", jsonOf(o->position()).dump())
+            .raw("euler", jsonOf(o->eulerAngles()).dump())
+            .raw("scale", jsonOf(o->localScale()).dump())
+            .boolean("active", o->activeInHierarchy())
+            .raw("fields", fields);
+    } catch (const ScriptError& e) {
+        throw ScriptError(where + ": probe: " + e.what());
+    }
 }
 
 // ---- prefs: a stored setting, as the game would write it
@@ -293,6 +271,7 @@ const ScriptCommand kCommands[] = {
     {"damage", kDamageFields, checkDamage, runDamage},
     {"ad", kAdFields, checkAd, runAd},
     {"press", kPressFields, nullptr, runPress},
+    {"probe", kProbeFields, checkProbe, runProbe},
     {"quit", kNoFields, nullptr, runQuit},
 };
 // clang-format on

@@ -3,7 +3,8 @@
 // a bad line stops the run before it starts. Commands run in the frame's input step once due, by
 // unscaled time ("at", seconds since the run began) or by frame ("frame", as the trace counts them);
 // commands due in the same frame run in file order. A command that cannot act at run time (no such
-// object, operation or argument type) writes an `error` trace event and the run goes on.
+// object, operation or argument type) writes an `error` trace event and the run goes on; a probe of
+// something that is not there throws ScriptError instead, as what it was to show cannot be checked.
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>

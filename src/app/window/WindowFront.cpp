@@ -14,6 +14,7 @@
 #include "app/window/portable/FrameStats.h"
 #include "app/window/portable/Recorder.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/engine/ui/WidgetInput.h"
 
 namespace qb {

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/audio/SoundBank.h"
 #include "platform/engine/physics/PhysicsWorld.h"
@@ -9,7 +10,11 @@
 namespace qb {
 
 Engine::Engine(const EngineOptions& o)
-    : log_(&trace_), time_(&trace_), dataDir_(o.dataDir), loader_(o.assetsDir), scenes_(*this, loader_) {
+    : log_(&trace_),
+      time_(&trace_),
+      dataDir_(o.dataDir),
+      loader_(std::make_unique<SceneLoader>(o.assetsDir)),
+      scenes_(*this, *loader_) {
     if (o.traceObserver) trace_.setObserver(o.traceObserver);
     if (o.traceToMemory) trace_.openMemory();
     else if (!o.tracePath.empty() && !trace_.open(o.tracePath))
@@ -26,6 +31,10 @@ Engine::Engine(const EngineOptions& o)
 Engine::~Engine() {
     // Components go before the services they may call on their way out.
     scenes_.unload();
+}
+
+const std::filesystem::path& Engine::assetsDir() const {
+    return loader_->assetsDir();
 }
 
 void Engine::frame(float unscaledDt) {

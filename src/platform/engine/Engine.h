@@ -15,7 +15,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
@@ -27,13 +26,14 @@ namespace qb {
 class Analytics;
 class AudioMixer;
 class Scene;
+class SceneLoader;
 class SoundBank;
 
 struct EngineOptions {
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;
     std::optional<uint64_t> seed;
-    std::string tracePath;    // empty: no trace file
+    std::string tracePath;  // empty: no trace file
     bool traceToMemory = false;
     bool quietLog = false;
     AdsMode adsMode = AdsMode::Fill;
@@ -62,7 +62,7 @@ public:
     AudioMixer& audio() { return *audio_; }
     SceneManager& scenes() { return scenes_; }
     Scene* scene() const { return scenes_.current(); }
-    const std::filesystem::path& assetsDir() const { return loader_.assetsDir(); }
+    const std::filesystem::path& assetsDir() const;
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     // Advances one frame by that many unscaled seconds.
@@ -88,7 +88,7 @@ private:
     Os os_{trace_, log_};
     std::unique_ptr<SoundBank> sounds_;
     std::unique_ptr<AudioMixer> audio_;
-    SceneLoader loader_;
+    std::unique_ptr<SceneLoader> loader_;
     SceneManager scenes_;
     bool quitRequested_ = false;
     bool shutDown_ = false;

@@ -16,6 +16,12 @@ const TypeInfoBase* Registry::find(const std::type_info& type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+std::vector<const TypeInfoBase*> Registry::types() const {
+    std::vector<const TypeInfoBase*> out;
+    for (const auto& [name, info] : byName_) out.push_back(info.get());
+    return out;
+}
+
 void Registry::checkNew(std::string_view name, const std::type_info& type) const {
     if (find(name))
         throw std::logic_error("registry: the type name \"" + std::string(name) + "\" is registered already");

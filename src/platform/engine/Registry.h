@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeInfo.h"
@@ -38,6 +39,8 @@ public:
     // A new component of the type, knowing its description.
     std::unique_ptr<Component> create(const TypeInfoBase& type) const;
     bool has(std::string_view name) const { return find(name) != nullptr; }
+    // Every registered type, by name.
+    std::vector<const TypeInfoBase*> types() const;
 
     // A step counts as overridden when T or a base between T and Component declares it.
     template <class T>

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
 
 namespace qb {
 
@@ -76,7 +77,8 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view na
     op->name_ = name;
     op->requestFrame_ = engine_.time().frameCount();
     std::string n(name);
-    op->future_ = std::async(std::launch::async, [this, n] { return loader_.read(n); });
+    op->future_ =
+        std::async(std::launch::async, [this, n] { return std::make_unique<SceneDoc>(loader_.read(n)); });
     async_ = op;
     return op;
 }
@@ -90,7 +92,7 @@ void SceneManager::beginFrame() {
     }
     // Taken out first: a bad file throws here, once, and the load is over.
     std::shared_ptr<AsyncSceneLoad> op = std::move(async_);
-    op->scene_ = build(op->future_.get());
+    op->scene_ = build(*op->future_.get());
     op->progress_ = 0.9f;
     async_ = std::move(op);
 }

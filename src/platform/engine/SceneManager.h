@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/SceneLoader.h"
-
 namespace qb {
 
 class Engine;
 class Scene;
+class SceneLoader;
+struct SceneDoc;
 
 // A background load's file is read on a worker; two frames after the request the scene is built
 // (progress 0.9), and a bad file throws SceneError from that frame, the running scene staying.
@@ -27,7 +27,7 @@ public:
 private:
     friend class SceneManager;
     std::string name_;
-    std::future<SceneDoc> future_;
+    std::future<std::unique_ptr<SceneDoc>> future_;
     std::unique_ptr<Scene> scene_;  // built, waiting for activation
     int64_t requestFrame_ = 0;
     float progress_ = 0;

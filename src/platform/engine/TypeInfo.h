@@ -62,20 +62,24 @@ struct FieldInfo {
     FieldKind kind;
     // From the owner (a Component* or a record's address, as void*) to the member.
     std::function<void*(void*)> access;
-    // Component references: the referenced type, and how to store a found component (false if the
-    // component is not of that type). For arrays, store appends and clear empties the list first, as
-    // an authored list replaces the default one.
+    // Component references: the referenced type, how to store a found component (false if the
+    // component is not of that type) and read one back. For arrays, store appends and clear empties
+    // the list first, as an authored list replaces the default one.
     const std::type_info* refType = nullptr;
     std::function<bool(void* member, Component*)> store;
     std::function<void(void* member)> clear;
+    std::function<Component*(const void* member, size_t i)> component;
     // Records: the record's description. For arrays, resize makes the list n default records before
     // any is filled in, so element addresses stay put while references to them wait to resolve.
     const TypeInfoBase* record = nullptr;
     std::function<void(void* member, size_t n)> resize;
     std::function<void*(void* member, size_t i)> element;
-    // Enumerations: member names, index = value, and how to store a value.
+    // Component and record lists: how many there are.
+    std::function<size_t(const void* member)> size;
+    // Enumerations: member names, index = value, and how to store and read a value.
     std::vector<std::string> enumNames;
     std::function<void(void* member, int value)> setEnum;
+    std::function<int(const void* member)> getEnum;
 };
 
 // The per-frame steps a component type overrides, so the frame walks only those that have work.
@@ -195,6 +199,7 @@ void TypeInfo<T>::describeKind(FieldInfo& f) {
         f.kind = FieldKind::Enum;
         f.enumNames = EnumNames<M>::get();
         f.setEnum = [](void* member, int value) { *static_cast<M*>(member) = static_cast<M>(value); };
+        f.getEnum = [](const void* member) { return static_cast<int>(*static_cast<const M*>(member)); };
     } else if constexpr (std::is_same_v<M, SceneObject*>) f.kind = FieldKind::Object;
     else if constexpr (std::is_same_v<M, const SceneTemplate*>) f.kind = FieldKind::Template;
     else if constexpr (std::is_same_v<M, const SoundClip*>) f.kind = FieldKind::Sound;
@@ -209,6 +214,7 @@ void TypeInfo<T>::describeKind(FieldInfo& f) {
             *static_cast<C**>(member) = p;
             return true;
         };
+        f.component = [](const void* member, size_t) -> Component* { return *static_cast<C* const*>(member); };
     } else if constexpr (detail::IsVector<M>::value) {
         using E = typename detail::IsVector<M>::Elem;
         if constexpr (std::is_same_v<E, SceneObject*>) f.kind = FieldKind::ObjectArray;
@@ -229,6 +235,10 @@ void TypeInfo<T>::describeKind(FieldInfo& f) {
                 return true;
             };
             f.clear = [](void* member) { static_cast<std::vector<C*>*>(member)->clear(); };
+            f.component = [](const void* member, size_t i) -> Component* {
+                return (*static_cast<const std::vector<C*>*>(member))[i];
+            };
+            f.size = [](const void* member) { return static_cast<const std::vector<C*>*>(member)->size(); };
         } else {
             f.kind = FieldKind::RecordArray;
             f.record = recordInfo<E>();
@@ -240,6 +250,7 @@ void TypeInfo<T>::describeKind(FieldInfo& f) {
             f.element = [](void* member, size_t i) -> void* {
                 return &(*static_cast<std::vector<E>*>(member))[i];
             };
+            f.size = [](const void* member) { return static_cast<const std::vector<E>*>(member)->size(); };
         }
     } else {
         f.kind = FieldKind::Record;

@@ -46,7 +46,7 @@ TEST_F(SceneBinding, AMissingOperationOrWrongArgumentsFailTheLoadNamingFileObjec
         {"MissingOp", "operation \"OnPause\" does not exist on UiManager"},
         {"WrongArgType", "argument 1 of \"ChangeUiState(integer)\" has the wrong type: \"wolfControls\""},
         {"FloatForInt", "argument 1 of \"ObjectiveManager(integer)\" has the wrong type: 2.5"},
-        {"WrongArgCount", "operation \"ScreenFadeOut(number)\" given 0 arguments"},
+        {"WrongArgCount", "\"ScreenFadeOut(number)\" takes 1 argument, given 0"},
     };
     for (const BadBinding& c : cases) {
         SCOPED_TRACE(c.scene);

@@ -351,6 +351,20 @@ const BadCase kBadCases[] = {
      {},
      {"\"Root/box\"", "\"AllKinds.receivers[1]\"", "@Root/none"}},
     {"dangling reference in a record", kinds(R"("home": {"at": "@nowhere"})"), {}, {"\"AllKinds.home.at\""}},
+    // Game code uses authored references without testing them: null would load, then crash the game.
+    {"null object reference", kinds(R"("target": null)"), {}, {"\"Root/box\"", "\"AllKinds.target\"", "null"}},
+    {"null component reference",
+     kinds(R"("receiver": null)"),
+     {},
+     {"\"Root/box\"", "\"AllKinds.receiver\"", "null"}},
+    {"null reference in a record",
+     kinds(R"("home": {"at": null})"),
+     {},
+     {"\"Root/box\"", "\"AllKinds.home.at\"", "null"}},
+    {"null reference in a record list",
+     kinds(R"("route": [{"label": "a", "at": null}])"),
+     {},
+     {"\"Root/box\"", "\"AllKinds.route[0].at\"", "null"}},
 
     // Templates.
     {"missing template", kinds(R"("prefab": "template:Nowhere")"), {}, {"\"AllKinds.prefab\"", "Nowhere"}},
@@ -491,6 +505,12 @@ const BadCase kBadCases[] = {
 
     // The file itself.
     {"invalid JSON", R"({"objects": [{"name": "Root",, }]})", {}, {"Bad.json", "JSON"}},
+    {"number beyond a double", kinds(R"("speed": 1e400)"), {}, {"\"Root/box\"", "field \"speed\"", "1e400"}},
+    {"number beyond a double in an included file",
+     inScene(R"({"name": "Root", "children": [{"include": "levels/Inner.json"}]})"),
+     {{"scenes/levels/Inner.json",
+       R"({"name": "inner", "children": [{"name": "deep", "position": [1, -1e999, 0]}]})"}},
+     {"Inner.json", "\"inner/deep\"", "field \"position\"", "1e999"}},
     {"file that is not a scene", "[1, 2]", {}, {"Bad.json"}},
     {"unknown top-level key", R"({"objects": [], "extra": 1})", {}, {"Bad.json", "extra"}},
 };

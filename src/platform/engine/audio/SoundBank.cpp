@@ -43,7 +43,7 @@ const SoundClip& SoundBank::clip(std::string_view name) {
     nlohmann::json desc;
     try {
         desc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // out_of_range too: a number beyond a double
         throw SoundError(file.string() + ": not valid JSON (" + e.what() + ")");
     }
     auto clip = ClipSynth(desc, file.string()).render(std::string(name));
