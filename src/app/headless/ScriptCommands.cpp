@@ -81,40 +81,20 @@ std::string checkProbe(const json& line) {
         for (const json& f : *fields) {
             const size_t dot = f.is_string() ? f.get_ref<const std::string&>().find('.') : std::string::npos;
             if (dot == 0 || dot == std::string::npos || dot + 1 == f.get_ref<const std::string&>().size())
-                return "each of \"fields\" must be \"Type.field\", not " + (f.is_structured() ? f.type_name() : f.dump());
+                return "each of \"fields\" must be \"Type.field\", not " +
+                       (f.is_structured() ? f.type_name() : f.dump());
         }
     return "";
 }
 
-std::string fieldList(const TypeInfoBase& type) {
-    std::string out;
-    for (const FieldInfo& f : type.fields)
-        out += (out.empty() ? "" : ", ") + f.name + " (" + FieldKinds::of(f.kind).name + ")";
-    return out.empty() ? "no fields" : out;
-}
-
-std::string componentList(const SceneObject& o) {
-    std::string out;
-    for (const auto& c : o.components())
-        if (c->type()) out += (out.empty() ? "" : ", ") + c->type()->name;
-    return out.empty() ? "no components" : out;
-}
-
 // One field of the object as JSON, through the registry; throws the problem.
 json probeField(const SceneObject& o, const std::string& key) {
-    const size_t dot = key.find('.');
-    const std::string typeName = key.substr(0, dot), fieldName = key.substr(dot + 1);
-    const TypeInfoBase* type = registry().find(typeName);
-    if (!type || !type->isInstance)
-        throw ScriptError(inQuotes(key) + ": unknown component type " + inQuotes(typeName));
-    const FieldInfo* f = type->field(fieldName);
-    if (!f)
-        throw ScriptError(inQuotes(key) + ": " + typeName + " has no field " + inQuotes(fieldName) +
-                          "; it has: " + fieldList(*type));
-    for (const auto& c : o.components())
-        if (type->isInstance(c.get())) return FieldKinds::write(*f, f->access(static_cast<void*>(c.get())));
-    throw ScriptError(inQuotes(key) + ": " + inQuotes(o.path()) + " has no " + typeName +
-                      "; it has: " + componentList(o));
+    try {
+        const CallResolver::Field f = CallResolver::field(o, key);
+        return FieldKinds::write(*f.info, f.info->access(static_cast<void*>(f.component)));
+    } catch (const CallError& e) {
+        throw ScriptError(inQuotes(key) + ": " + e.what());
+    }
 }
 
 void runProbe(const json& line, const std::string& where, Engine& engine) {

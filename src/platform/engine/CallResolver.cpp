@@ -1,8 +1,10 @@
 #include "platform/engine/CallResolver.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FieldKinds.h"
 #include "platform/engine/JsonValues.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
@@ -73,12 +75,88 @@ std::string components(const SceneObject& o, bool withOps) {
     return out.empty() ? "" : "; it has: " + out;
 }
 
+// Edit distance, for suggesting what a misspelt name meant.
+size_t distance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// "; did you mean "wolf"?" for the closest few of `names`, or nothing when none is close.
+std::string closest(std::string_view asked, std::vector<std::string> names) {
+    if (asked.size() < 2) return "";  // one letter is no hint of what was meant
+    const size_t limit = asked.size() <= 3 ? 1 : std::max<size_t>(2, asked.size() / 3);
+    std::vector<std::pair<size_t, std::string>> near;
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (std::string& n : names)
+        if (size_t d = distance(asked, n); d <= limit) near.emplace_back(d, std::move(n));
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    if (near.size() > 3) near.resize(3);
+    std::string out;
+    for (size_t i = 0; i < near.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == near.size() ? " or " : ", ") + inQuotes(near[i].second);
+    return out.empty() ? "" : "; did you mean " + out + "?";
+}
+
+std::vector<std::string> objectNames(const std::vector<SceneObject*>& roots) {
+    std::vector<std::string> names;
+    std::vector<SceneObject*> stack(roots.begin(), roots.end());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed()) continue;
+        names.push_back(o->name());
+        for (SceneObject* c : o->children()) stack.push_back(c);
+    }
+    return names;
+}
+
+std::vector<std::string> typeNames() {
+    std::vector<std::string> names;
+    for (const TypeInfoBase* t : registry().types())
+        if (t->isInstance) names.push_back(t->name);
+    return names;
+}
+
 }  // namespace
 
 std::string CallResolver::operationList(const TypeInfoBase& type) {
     std::string out;
     for (const OpInfo& o : type.ops) out += (out.empty() ? "" : ", ") + o.signature();
     return out.empty() ? "none" : out;
+}
+
+CallResolver::Field CallResolver::field(const SceneObject& o, std::string_view key) {
+    const size_t dot = key.find('.');
+    const std::string_view typeName = key.substr(0, dot);
+    const std::string_view fieldName = dot == std::string_view::npos ? "" : key.substr(dot + 1);
+    const TypeInfoBase* type = registry().find(typeName);
+    if (!type || !type->isInstance)
+        throw CallError("unknown component type " + inQuotes(typeName) + closest(typeName, typeNames()));
+    const FieldInfo* f = type->field(fieldName);
+    if (!f) {
+        std::string fields;
+        for (const FieldInfo& x : type->fields)
+            fields += (fields.empty() ? "" : ", ") + x.name + " (" + FieldKinds::of(x.kind).name + ")";
+        throw CallError(type->name + " has no field " + inQuotes(fieldName) +
+                        "; it has: " + (fields.empty() ? "no fields" : fields));
+    }
+    for (const auto& c : o.components())
+        if (type->isInstance(c.get())) return {c.get(), f};
+    std::string has = components(o, false);
+    throw CallError(inQuotes(o.path()) + " has no " + type->name +
+                    (has.empty() ? "; it has no components" : has));
 }
 
 Component* CallResolver::firstActive(const Scene& scene, const TypeInfoBase& type) {
@@ -118,7 +196,12 @@ SceneObject& CallResolver::require(std::string_view path, std::string_view asWri
     // A bare name that several objects bear resolves to none of them.
     if (path.find('/') == std::string_view::npos && named(path).size() > 1)
         throw CallError(inQuotes(asWritten) + " names several objects in " + where() + "; use a path");
-    throw CallError("no object " + inQuotes(asWritten) + " in " + where());
+    const std::string_view last = path.substr(path.rfind('/') + 1);
+    throw CallError("no object " + inQuotes(asWritten) + " in " + where() + closest(last, knownObjects()));
+}
+
+std::vector<std::string> CallResolver::knownObjects() const {
+    return subtree_ ? objectNames({subtree_}) : objectNames(scene_.roots());
 }
 
 CallResolver::Reference CallResolver::reference(std::string_view ref) const {
@@ -130,7 +213,7 @@ CallResolver::Reference CallResolver::reference(std::string_view ref) const {
         const std::string_view typeName = ref.substr(hash + 1);
         out.type = registry().find(typeName);
         if (!out.type || !out.type->isInstance)
-            throw CallError("unknown component type " + inQuotes(typeName));
+            throw CallError("unknown component type " + inQuotes(typeName) + closest(typeName, typeNames()));
     }
     out.object = &require(ref.substr(0, hash), "@" + std::string(ref.substr(0, hash)));
     return out;
@@ -148,8 +231,11 @@ CallResolver::Target CallResolver::target(std::string_view spec) const {
     }
     if (SceneObject* o = find(spec)) return {o, nullptr, nullptr};
     if (spec.find('/') == std::string_view::npos && named(spec).size() > 1) require(spec, spec);
+    std::vector<std::string> known = knownObjects();
+    const std::vector<std::string> types = typeNames();
+    known.insert(known.end(), types.begin(), types.end());
     throw CallError("unknown component type " + inQuotes(spec) + ", and no object of that name in " +
-                    where());
+                    where() + closest(spec, std::move(known)));
 }
 
 SceneObject& CallResolver::object(std::string_view spec) const {

@@ -43,6 +43,13 @@ public:
     // an integer takes a JSON integer or a number with no fraction, an object "@path" or null.
     Binding call(std::string_view target, std::string_view op, const nlohmann::json& args) const;
 
+    struct Field {
+        Component* component = nullptr;
+        const FieldInfo* info = nullptr;
+    };
+    // "Type.field" of the object's component of that type.
+    static Field field(const SceneObject& object, std::string_view typeDotField);
+
     // The component of that type on an object active in the hierarchy, first in scene order.
     static Component* firstActive(const Scene& scene, const TypeInfoBase& type);
     // "HitOkay(), ChangeUiState(integer)", or "none".
@@ -60,6 +67,8 @@ private:
     SceneObject& require(std::string_view nameOrPath, std::string_view asWritten) const;
     std::vector<SceneObject*> named(std::string_view name) const;
     std::string where() const;
+    // Every object name in reach, for suggestions in errors.
+    std::vector<std::string> knownObjects() const;
 
     const Scene& scene_;
     SceneObject* subtree_;

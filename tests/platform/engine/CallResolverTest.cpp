@@ -1,4 +1,5 @@
 // Names become calls on one road: what a binding and a script's call both go through.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -111,6 +112,27 @@ TEST_F(CallResolverTest, ErrorsSayWhatWasAskedAndWhatExists) {
     EXPECT_EQ(call("Witness", "ping"), "error: no active Witness in scene \"Test\"");
     EXPECT_EQ(call("ghost", "ping"),
               "error: unknown component type \"ghost\", and no object of that name in scene \"Test\"");
+}
+
+TEST_F(CallResolverTest, AMisspeltNameSuggestsTheClosestOnes) {
+    EXPECT_EQ(call("@Root/emtpy", "ping"),
+              "error: no object \"@Root/emtpy\" in scene \"Test\"; did you mean \"empty\"?");
+    EXPECT_EQ(call("@Root/r#Reciever", "ping"),
+              "error: unknown component type \"Reciever\"; did you mean \"Receiver\"?");
+    EXPECT_EQ(call("Receivers", "ping"),
+              "error: unknown component type \"Receivers\", and no object of that name in scene \"Test\"; "
+              "did you mean \"Receiver\"?");
+    EXPECT_EQ(call("twim", "ping"),
+              "error: unknown component type \"twim\", and no object of that name in scene \"Test\"; "
+              "did you mean \"twin\"?")
+        << "a name two objects bear is suggested once";
+    Receiver& r = *receiver;
+    try {
+        CallResolver::field(r.object(), "Receiver.cuont");
+        ADD_FAILURE() << "an unknown field resolved";
+    } catch (const CallError& e) {
+        EXPECT_THAT(e.what(), testing::StartsWith("Receiver has no field \"cuont\"; it has: "));
+    }
 }
 
 TEST_F(CallResolverTest, InASubtreeNamesStayInsideIt) {
