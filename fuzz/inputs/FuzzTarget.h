@@ -16,7 +16,8 @@ struct FuzzTarget {
     void (*run)(std::string_view bytes);
 };
 
-// A scene bundle (SceneBundle.h) loaded as the game loads a scene: read, built and activated.
+// A scene bundle (SceneBundle.h) loaded as the game loads a scene (read, built, activated) and run for
+// a few frames.
 void loadSceneBundle(std::string_view bytes);
 // A headless script, read and checked in full.
 void readScript(std::string_view bytes);

@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kScene = "Fuzz";
+// Starts run in the first frame and the updates after them: where a scene's references are first used.
+constexpr int kFrames = 3;
 
 // Templates and sounds the bundle does not carry are the shipped ones, so a shipped scene packed
 // with only its scene files still loads whole.
@@ -54,6 +56,7 @@ void loadSceneBundle(std::string_view bytes) {
     Engine engine(o);
     try {
         engine.scenes().loadNow(kScene);
+        for (int i = 0; i < kFrames; ++i) engine.frame(1.0f / 60);
     } catch (const SceneError&) {
         // Refused with the file, object and field named: what a level's author sees.
     }
