@@ -13,8 +13,8 @@
 namespace qb {
 
 void PeerDrone::describe(TypeInfo<PeerDrone>& t) {
-    t.field("player", &PeerDrone::player);
-    t.field("health", &PeerDrone::health);
+    t.field("player", &PeerDrone::player).optional();
+    t.field("health", &PeerDrone::health).optional();
     t.field("speed", &PeerDrone::speed);
     t.field("keepDistance", &PeerDrone::keepDistance);
     t.field("hoverHeight", &PeerDrone::hoverHeight);

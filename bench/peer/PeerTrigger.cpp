@@ -6,7 +6,7 @@ namespace qb {
 
 void PeerTrigger::describe(TypeInfo<PeerTrigger>& t) {
     t.field("index", &PeerTrigger::index);
-    t.field("hud", &PeerTrigger::hud);
+    t.field("hud", &PeerTrigger::hud).optional();
 }
 
 void PeerTrigger::OnTriggerEnter(SceneObject&) {

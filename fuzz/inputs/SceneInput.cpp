@@ -6,6 +6,7 @@
 #include "fuzz/inputs/SceneBundle.h"
 #include "fuzz/inputs/ScratchDir.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
 
 namespace qb::fuzz {
 

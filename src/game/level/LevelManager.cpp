@@ -89,12 +89,12 @@ bool inLevelRange(int levelNo) {
 }  // namespace
 
 void LevelManager::describe(TypeInfo<LevelManager>& t) {
-    t.field("uimanager", &LevelManager::uimanager);
+    t.field("uimanager", &LevelManager::uimanager).optional();
     t.field("vehicelCam", &LevelManager::vehicelCam);
-    t.field("soundcontroller", &LevelManager::soundcontroller);
+    t.field("soundcontroller", &LevelManager::soundcontroller).optional();
     t.field("playerHealth", &LevelManager::playerHealth);
-    t.field("cashManager", &LevelManager::cashManager);
-    t.field("fade", &LevelManager::fade);
+    t.field("cashManager", &LevelManager::cashManager).optional();
+    t.field("fade", &LevelManager::fade).optional();
     t.field("gameLevels", &LevelManager::gameLevels);
     t.field("currentlevel", &LevelManager::currentlevel);
     t.field("timeText", &LevelManager::timeText);
@@ -113,7 +113,7 @@ void LevelManager::describe(TypeInfo<LevelManager>& t) {
     t.field("bumbleBeeEnemy", &LevelManager::bumbleBeeEnemy);
     t.field("assualtMechRobotEnemy", &LevelManager::assualtMechRobotEnemy);
     t.field("tranformationModel", &LevelManager::tranformationModel);
-    t.field("currentPlayer", &LevelManager::currentPlayer);
+    t.field("currentPlayer", &LevelManager::currentPlayer).optional();
     t.field("shootButton", &LevelManager::shootButton);
     t.field("levelCash", &LevelManager::levelCash);
     t.field("enemiesDeadCount", &LevelManager::enemiesDeadCount);

@@ -8,7 +8,7 @@
 namespace qb {
 
 void SoundController::describe(TypeInfo<SoundController>& t) {
-    t.field("levelmanager", &SoundController::levelmanager);
+    t.field("levelmanager", &SoundController::levelmanager).optional();
     t.field("temp", &SoundController::temp);
     t.field("bgSound", &SoundController::bgSound);
     t.field("onlevelcomplete", &SoundController::onlevelcomplete);
@@ -18,7 +18,7 @@ void SoundController::describe(TypeInfo<SoundController>& t) {
     t.field("trainHorn", &SoundController::trainHorn);
     t.field("gyroDoorSound", &SoundController::gyroDoorSound);
     t.field("transformationSound", &SoundController::transformationSound);
-    t.field("audioT", &SoundController::audioT);
+    t.field("audioT", &SoundController::audioT).optional();
 
     t.op("StopSound", &SoundController::StopSound);
     t.op("ResumeSound", &SoundController::ResumeSound);

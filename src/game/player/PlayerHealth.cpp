@@ -6,7 +6,7 @@
 namespace qb {
 
 void PlayerHealth::describe(TypeInfo<PlayerHealth>& t) {
-    t.field("levelmanager", &PlayerHealth::levelmanager);
+    t.field("levelmanager", &PlayerHealth::levelmanager).optional();
     t.field("healthBar", &PlayerHealth::healthBar);
     t.field("armorBar", &PlayerHealth::armorBar);
     t.field("healthAmount", &PlayerHealth::healthAmount);

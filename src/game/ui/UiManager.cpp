@@ -19,7 +19,7 @@ UiManager* UiManager::_instance = nullptr;
 
 void UiManager::describe(TypeInfo<UiManager>& t) {
     t.field("fader", &UiManager::fader);
-    t.field("levelmanager", &UiManager::levelmanager);
+    t.field("levelmanager", &UiManager::levelmanager).optional();
     t.field("pausePannel", &UiManager::pausePannel);
     t.field("missionCompletepannel", &UiManager::missionCompletepannel);
     t.field("missionFailpannel", &UiManager::missionFailpannel);
@@ -36,16 +36,16 @@ void UiManager::describe(TypeInfo<UiManager>& t) {
     t.field("rateUsPanel", &UiManager::rateUsPanel);
     t.field("feedbackPanel", &UiManager::feedbackPanel);
     t.field("objectiveText", &UiManager::objectiveText);
-    t.field("wolfJoyStick", &UiManager::wolfJoyStick);
+    t.field("wolfJoyStick", &UiManager::wolfJoyStick).optional();
     t.field("mainMenuSceneName", &UiManager::mainMenuSceneName);
     t.field("levelSelectionSceneName", &UiManager::levelSelectionSceneName);
     t.field("gamePlaySceneName", &UiManager::gamePlaySceneName);
     t.field("isPasused", &UiManager::isPasused);
     t.field("playerCurrentType", &UiManager::playerCurrentType);
     t.field("barimage", &UiManager::barimage);
-    t.field("miniMap", &UiManager::miniMap);
-    t.field("heliLeftJoyStick", &UiManager::heliLeftJoyStick);
-    t.field("heliRightJoyStick", &UiManager::heliRightJoyStick);
+    t.field("miniMap", &UiManager::miniMap).optional();
+    t.field("heliLeftJoyStick", &UiManager::heliLeftJoyStick).optional();
+    t.field("heliRightJoyStick", &UiManager::heliRightJoyStick).optional();
     t.field("storePageUrl", &UiManager::storePageUrl);
 
     t.op("ChangeUiState", &UiManager::ChangeUiState);

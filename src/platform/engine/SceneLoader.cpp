@@ -290,6 +290,12 @@ public:
             }
         }
         pending_.clear();
+        // After the references that are there, so a wrong one is reported before one left out.
+        for (const Missing& m : missing_) {
+            file_ = &m.file;
+            object_ = m.object;
+            fail(m.label, "a reference is required here (\"@path\")");
+        }
     }
 
     // ---- FieldSource: what the field kinds' readers ask of the file
@@ -344,6 +350,10 @@ private:
         const TypeInfoBase* type = registry().find(typeName);
         if (!type || !type->create) fail("type", "unknown component type \"" + typeName + "\"");
         Component& c = o.addComponent(registry().create(*type));
+        for (const FieldInfo& f : type->fields)
+            if (!f.optional && (f.kind == FieldKind::Object || f.kind == FieldKind::ComponentRef) &&
+                !cj.contains(f.name) && FieldKinds::write(f, f.access(static_cast<void*>(&c))).is_null())
+                missing_.push_back({file, &o, typeName + "." + f.name});
         for (auto it = cj.begin(); it != cj.end(); ++it) {
             const std::string& key = it.key();
             if (key == "type") continue;
@@ -400,6 +410,13 @@ private:
     const std::map<std::string, json, std::less<>>* includes_;
     SceneObject* localRoot_ = nullptr;
     std::vector<Pending> pending_;
+    // Object and component references the game uses without a test, left out of the file.
+    struct Missing {
+        std::string file;
+        SceneObject* object;
+        std::string label;
+    };
+    std::vector<Missing> missing_;
     // What errors name: the file and the object being read.
     const std::string* file_ = nullptr;
     SceneObject* object_ = nullptr;

@@ -51,15 +51,34 @@ struct Binding {
 };
 
 enum class FieldKind {
-    Int, Float, Bool, String, Vec2, Vec3, Color, Enum,
-    Object, ComponentRef, Template, Sound,
-    ObjectArray, ComponentArray, IntArray, FloatArray, StringArray, Vec3Array,
-    Record, RecordArray, Bindings
+    Int,
+    Float,
+    Bool,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Enum,
+    Object,
+    ComponentRef,
+    Template,
+    Sound,
+    ObjectArray,
+    ComponentArray,
+    IntArray,
+    FloatArray,
+    StringArray,
+    Vec3Array,
+    Record,
+    RecordArray,
+    Bindings
 };
 
 struct FieldInfo {
     std::string name;
     FieldKind kind;
+    // References only: may be left out of a scene file (the component copes without it).
+    bool optional = false;
     // From the owner (a Component* or a record's address, as void*) to the member.
     std::function<void*(void*)> access;
     // Component references: the referenced type, how to store a found component (false if the
@@ -103,27 +122,42 @@ template <class E>
 struct EnumNames;  // specialise: static std::vector<std::string> get();
 
 namespace detail {
-template <class M> struct IsVector : std::false_type {};
-template <class X> struct IsVector<std::vector<X>> : std::true_type { using Elem = X; };
-template <class A> constexpr ValueKind valueKindOf() {
+template <class M>
+struct IsVector : std::false_type {};
+template <class X>
+struct IsVector<std::vector<X>> : std::true_type {
+    using Elem = X;
+};
+template <class A>
+constexpr ValueKind valueKindOf() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, int>) return ValueKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ValueKind::Float;
-    else if constexpr (std::is_same_v<D, bool>) return ValueKind::Bool;
-    else if constexpr (std::is_same_v<D, std::string>) return ValueKind::String;
+    if constexpr (std::is_same_v<D, int>)
+        return ValueKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ValueKind::Float;
+    else if constexpr (std::is_same_v<D, bool>)
+        return ValueKind::Bool;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ValueKind::String;
     else {
-        static_assert(std::is_same_v<D, SceneObject*>, "operation arguments: int, float, bool, string, object");
+        static_assert(std::is_same_v<D, SceneObject*>,
+                      "operation arguments: int, float, bool, string, object");
         return ValueKind::Object;
     }
 }
-template <class A> decltype(auto) fromValue(const Value& v) { return std::get<std::remove_cvref_t<A>>(v); }
+template <class A>
+decltype(auto) fromValue(const Value& v) {
+    return std::get<std::remove_cvref_t<A>>(v);
+}
 }  // namespace detail
 
 template <class T>
 struct TypeInfo : TypeInfoBase {
     static void* self(void* o) {
-        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(o));
-        else return o;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(static_cast<Component*>(o));
+        else
+            return o;
     }
 
     template <class M>
@@ -159,6 +193,13 @@ struct TypeInfo : TypeInfoBase {
         return *this;
     }
 
+    // The reference described last may be left out of a scene file: the component finds or sets it
+    // itself. Every other object or component reference must be authored, or the load stops.
+    TypeInfo& optional() {
+        fields.back().optional = true;
+        return *this;
+    }
+
     // Takes over the fields and operations already described for a registered base type.
     TypeInfo& inherit(const TypeInfoBase& base) {
         fields.insert(fields.end(), base.fields.begin(), base.fields.end());
@@ -188,21 +229,31 @@ const TypeInfoBase* recordInfo();
 template <class T>
 template <class M>
 void TypeInfo<T>::describeKind(FieldInfo& f) {
-    if constexpr (std::is_same_v<M, int>) f.kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<M, float>) f.kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<M, bool>) f.kind = FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, std::string>) f.kind = FieldKind::String;
-    else if constexpr (std::is_same_v<M, Vec2>) f.kind = FieldKind::Vec2;
-    else if constexpr (std::is_same_v<M, Vec3>) f.kind = FieldKind::Vec3;
-    else if constexpr (std::is_same_v<M, Color>) f.kind = FieldKind::Color;
+    if constexpr (std::is_same_v<M, int>)
+        f.kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<M, float>)
+        f.kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<M, bool>)
+        f.kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, std::string>)
+        f.kind = FieldKind::String;
+    else if constexpr (std::is_same_v<M, Vec2>)
+        f.kind = FieldKind::Vec2;
+    else if constexpr (std::is_same_v<M, Vec3>)
+        f.kind = FieldKind::Vec3;
+    else if constexpr (std::is_same_v<M, Color>)
+        f.kind = FieldKind::Color;
     else if constexpr (std::is_enum_v<M>) {
         f.kind = FieldKind::Enum;
         f.enumNames = EnumNames<M>::get();
         f.setEnum = [](void* member, int value) { *static_cast<M*>(member) = static_cast<M>(value); };
         f.getEnum = [](const void* member) { return static_cast<int>(*static_cast<const M*>(member)); };
-    } else if constexpr (std::is_same_v<M, SceneObject*>) f.kind = FieldKind::Object;
-    else if constexpr (std::is_same_v<M, const SceneTemplate*>) f.kind = FieldKind::Template;
-    else if constexpr (std::is_same_v<M, const SoundClip*>) f.kind = FieldKind::Sound;
+    } else if constexpr (std::is_same_v<M, SceneObject*>)
+        f.kind = FieldKind::Object;
+    else if constexpr (std::is_same_v<M, const SceneTemplate*>)
+        f.kind = FieldKind::Template;
+    else if constexpr (std::is_same_v<M, const SoundClip*>)
+        f.kind = FieldKind::Sound;
     else if constexpr (std::is_pointer_v<M>) {
         using C = std::remove_pointer_t<M>;
         static_assert(std::is_base_of_v<Component, C>, "pointer fields reference objects or components");
@@ -214,15 +265,23 @@ void TypeInfo<T>::describeKind(FieldInfo& f) {
             *static_cast<C**>(member) = p;
             return true;
         };
-        f.component = [](const void* member, size_t) -> Component* { return *static_cast<C* const*>(member); };
+        f.component = [](const void* member, size_t) -> Component* {
+            return *static_cast<C* const*>(member);
+        };
     } else if constexpr (detail::IsVector<M>::value) {
         using E = typename detail::IsVector<M>::Elem;
-        if constexpr (std::is_same_v<E, SceneObject*>) f.kind = FieldKind::ObjectArray;
-        else if constexpr (std::is_same_v<E, Binding>) f.kind = FieldKind::Bindings;
-        else if constexpr (std::is_same_v<E, int>) f.kind = FieldKind::IntArray;
-        else if constexpr (std::is_same_v<E, float>) f.kind = FieldKind::FloatArray;
-        else if constexpr (std::is_same_v<E, std::string>) f.kind = FieldKind::StringArray;
-        else if constexpr (std::is_same_v<E, Vec3>) f.kind = FieldKind::Vec3Array;
+        if constexpr (std::is_same_v<E, SceneObject*>)
+            f.kind = FieldKind::ObjectArray;
+        else if constexpr (std::is_same_v<E, Binding>)
+            f.kind = FieldKind::Bindings;
+        else if constexpr (std::is_same_v<E, int>)
+            f.kind = FieldKind::IntArray;
+        else if constexpr (std::is_same_v<E, float>)
+            f.kind = FieldKind::FloatArray;
+        else if constexpr (std::is_same_v<E, std::string>)
+            f.kind = FieldKind::StringArray;
+        else if constexpr (std::is_same_v<E, Vec3>)
+            f.kind = FieldKind::Vec3Array;
         else if constexpr (std::is_pointer_v<E>) {
             using C = std::remove_pointer_t<E>;
             static_assert(std::is_base_of_v<Component, C>);

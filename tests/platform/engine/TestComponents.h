@@ -92,7 +92,7 @@ public:
         t.field("offset", &AllKinds::offset);
         t.field("tint", &AllKinds::tint);
         t.field("mode", &AllKinds::mode);
-        t.field("target", &AllKinds::target);
+        t.field("target", &AllKinds::target).optional();
         t.field("receiver", &AllKinds::receiver);
         t.field("prefab", &AllKinds::prefab);
         t.field("objects", &AllKinds::objects);
@@ -132,7 +132,7 @@ public:
 class Witness : public Component {
 public:
     static void describe(TypeInfo<Witness>& t) {
-        t.field("peer", &Witness::peer);
+        t.field("peer", &Witness::peer).optional();
         t.field("visitsKey", &Witness::visitsKey);
         t.field("loadOnUpdate", &Witness::loadOnUpdate);
     }
