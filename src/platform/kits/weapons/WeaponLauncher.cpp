@@ -9,6 +9,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/kits/enemy/LocationDamage.h"
 #include "platform/kits/weapons/HomingMissile.h"
 
@@ -167,6 +168,8 @@ void WeaponLauncher::fireMissile(int slot, const WeaponSlot& w, LocationDamage* 
         SceneObject& p = scene().newObject(w.name.empty() ? "missile" : w.name);
         p.setLayer(2);  // out of every default ray, its own launcher's included
         p.setPositionAndRotation(origin, rotation);
+        MeshRenderer& look = p.addComponent<MeshRenderer>();
+        look.size = {0.15f, 0.15f, 0.6f};
         missile = &p.addComponent<HomingMissile>();
     }
     missile->arm(w, target, layerMask_, this, slot);
