@@ -3,6 +3,8 @@
 #include "platform/engine/Registry.h"
 #include "platform/kits/camera/FollowCamera.h"
 #include "platform/kits/enemy/LocationDamage.h"
+#include "platform/kits/weapons/HomingMissile.h"
+#include "platform/kits/weapons/WeaponLauncher.h"
 
 namespace qb {
 
@@ -10,6 +12,8 @@ void registerKitTypes() {
     Registry& r = registry();
     r.add<FollowCamera>("FollowCamera");
     r.add<LocationDamage>("LocationDamage");
+    r.add<WeaponLauncher>("WeaponLauncher");
+    r.add<HomingMissile>("HomingMissile");
 }
 
 }  // namespace qb
