@@ -70,9 +70,9 @@ void Animator::enter(size_t layer, int state) {
 
 void Animator::Update() {
     const uint64_t run = restarts_;
+    const float dt = time().deltaTime();
     for (size_t l = 0; l < heads_.size(); ++l) {
         Head& h = heads_[l];
-        const float dt = time().deltaTime();
         if (dt > 0) {
             h.time += dt;
             if (!fireDue(l)) return;
