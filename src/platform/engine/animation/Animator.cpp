@@ -13,8 +13,8 @@ namespace {
 using Kind = AnimatorParameter::Kind;
 using Test = AnimatorGraph::Test;
 
-const char* kindName(Kind k) {
-    return EnumNames<Kind>::get()[size_t(k)].c_str();
+std::string kindName(Kind k) {
+    return EnumNames<Kind>::get()[size_t(k)];
 }
 
 }  // namespace
