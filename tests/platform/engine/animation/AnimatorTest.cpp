@@ -247,6 +247,27 @@ TEST_F(Controller, AnEventThatSwitchesTheObjectOffEndsTheStep) {
     EXPECT_THAT(second.calls, ElementsAre("say bye"));
 }
 
+// Layers step in order, each with its own state and time; a trigger taken by one is gone for the next.
+TEST_F(Controller, LayersStepOnTheirOwnAndTheFirstToTakeATriggerConsumesIt) {
+    AnimatorLayer upper{"Upper", "Rest", {state("Wave", 0.25f), state("Rest"), state("Duck")}, {}};
+    upper.transitions = {when("Rest", "Duck", "Kill"), when("Rest", "Wave", "Go"),
+                         when("Wave", "Rest", "", {}, true)};
+    anim_->layers.push_back(upper);
+    start();
+    EXPECT_EQ(anim_->currentStateName(1), "Rest");
+    anim_->setTrigger("Go");  // the base layer is not armed: the upper one takes it
+    run(1, kStep);
+    EXPECT_EQ(current(), "Idle");
+    EXPECT_EQ(anim_->currentStateName(1), "Wave");
+    EXPECT_FALSE(anim_->getBool("Go"));
+    run(2, kStep);
+    EXPECT_EQ(anim_->currentStateName(1), "Rest");
+    anim_->setTrigger("Kill");
+    run(1, kStep);
+    EXPECT_EQ(current(), "Dead");
+    EXPECT_EQ(anim_->currentStateName(1), "Rest");
+}
+
 TEST_F(Controller, NamesStatesAndParametersByIdAndByName) {
     start();
     EXPECT_EQ(anim_->layerCount(), 1);
