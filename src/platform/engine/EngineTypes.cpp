@@ -2,6 +2,7 @@
 
 #include "platform/engine/Registry.h"
 #include "platform/engine/animation/Animation.h"
+#include "platform/engine/animation/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CapsuleCollider.h"
@@ -37,6 +38,7 @@ void registerEngineTypes() {
     r.add<Toggle>("Toggle");
     r.add<TextInput>("TextInput");
     r.add<Animation>("Animation");
+    r.add<Animator>("Animator");
     r.add<MeshRenderer>("MeshRenderer");
     r.add<Camera>("Camera");
     r.add<Light>("Light");
