@@ -20,7 +20,7 @@ void HomingMissile::describe(TypeInfo<HomingMissile>& t) {
     t.field("damage", &HomingMissile::damage);
     t.field("blastRadius", &HomingMissile::blastRadius);
     t.field("hitRadius", &HomingMissile::hitRadius);
-    t.field("target", &HomingMissile::target);
+    t.field("target", &HomingMissile::target).optional();
 }
 
 void HomingMissile::arm(const WeaponSlot& w, LocationDamage* aim, uint32_t layerMask,
