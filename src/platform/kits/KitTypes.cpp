@@ -3,6 +3,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/kits/camera/FollowCamera.h"
 #include "platform/kits/enemy/LocationDamage.h"
+#include "platform/kits/joystick/Joystick.h"
 
 namespace qb {
 
@@ -10,6 +11,7 @@ void registerKitTypes() {
     Registry& r = registry();
     r.add<FollowCamera>("FollowCamera");
     r.add<LocationDamage>("LocationDamage");
+    r.add<Joystick>("Joystick");
 }
 
 }  // namespace qb
