@@ -3,12 +3,13 @@
 // pointer within knobRange of the centre (canvas units of the joystick's own rectangle). Its offset
 // feeds two named virtual axes, x to horizontalAxis and y (up) to verticalAxis: inside the dead zone
 // (a share of the range, round the centre) both read 0; beyond it the rest of the range maps onto
-// (0, 1], so a push to the rim along an axis reads ±1. Letting go, reset(), or the joystick going
-// inactive brings the knob back to rest and both axes to 0.
+// (0, 1], so a push to the rim along an axis reads ±1. Letting go, or the joystick going inactive
+// while pushed, brings the knob back to rest and both axes to 0.
 //
 // The axes are written to the engine's input only when their values change, so keys or a script
-// driving the same axes are left alone while the stick rests. The knob object, when one is named, is
-// moved by its local position from where it was authored; the axis names are read once.
+// driving the same axes are left alone while the stick rests; reset() zeroes both whoever set them.
+// The knob object, when one is named, is moved by its local position from where it was authored;
+// the axis names are read once.
 #include <string>
 
 #include "platform/engine/Input.h"
