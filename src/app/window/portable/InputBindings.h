@@ -12,8 +12,9 @@
 // speed.
 //
 // A key or pad button may have several bindings, one row each (Space holds the virtual key "Jump" and
-// presses the jump button). A binding's button names one or more objects, separated by spaces: a press goes
-// to the first of them whose button answers, so one key works the fire button of whichever panel shows.
+// presses the jump button). A binding's button names one or more objects, separated by spaces: a
+// press goes to the first of them whose button answers, so one key works the fire button of whichever
+// panel shows.
 #include <array>
 #include <functional>
 #include <span>
