@@ -14,6 +14,7 @@
 #include "platform/engine/ui/TextInput.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/engine/ui/WidgetInput.h"
+#include "platform/kits/joystick/Joystick.h"
 
 namespace qb {
 
@@ -32,16 +33,23 @@ InputRouter::InputRouter(Engine& engine, WidgetInput& widgets, Recorder* recorde
     : engine_(engine), widgets_(widgets), recorder_(recorder), bindings_(engine.input()) {
     keyBinding_.fill(-1);
     padBinding_.fill(-1);
+    triggerBinding_.fill(-1);
     rawKey_.fill(-1);
+    // Each key and pad button starts at its first binding; the bindings chain on from there.
     const auto all = InputBindings::defaults();
+    auto first = [](int& slot, size_t i) {
+        if (slot < 0) slot = static_cast<int>(i);
+    };
     for (size_t i = 0; i < all.size(); ++i) {
-        const int index = static_cast<int>(i);
         if (all[i].device == Device::Keyboard) {
             SDL_Scancode sc = SDL_GetScancodeFromName(all[i].name);
-            if (sc != SDL_SCANCODE_UNKNOWN) keyBinding_[sc] = index;
-        } else {
-            SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(all[i].name);
-            if (b != SDL_CONTROLLER_BUTTON_INVALID) padBinding_[b] = index;
+            if (sc != SDL_SCANCODE_UNKNOWN) first(keyBinding_[sc], i);
+        } else if (SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(all[i].name);
+                   b != SDL_CONTROLLER_BUTTON_INVALID) {
+            first(padBinding_[b], i);
+        } else if (SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(all[i].name);
+                   a == SDL_CONTROLLER_AXIS_TRIGGERLEFT || a == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            first(triggerBinding_[a], i);
         }
     }
     if (recorder_) {
@@ -65,6 +73,19 @@ void InputRouter::poll(SDL_Window* window) {
     pointScale_ = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    gatherJoysticks();
+}
+
+void InputRouter::gatherJoysticks() {
+    std::array<InputBindings::Reading, 2 * WidgetInput::kMaxPointers> readings;
+    size_t n = 0;
+    widgets_.forEachHeld([&](Selectable& s) {
+        if (const auto* stick = dynamic_cast<const Joystick*>(&s)) {
+            readings[n++] = {stick->horizontalId(), stick->value().x};
+            readings[n++] = {stick->verticalId(), stick->value().y};
+        }
+    });
+    bindings_.setOnScreen({readings.data(), n});
 }
 
 bool InputRouter::takeScreenshotRequest() {
@@ -89,23 +110,25 @@ void InputRouter::handle(const SDL_Event& e) {
             if (TextInput* input = widgets_.focused()) input->insertText(e.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                widgets_.pointerDown(mousePoint(e.button.x, e.button.y), drawable_);
+            break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                pointer(e.type == SDL_MOUSEBUTTONDOWN,
-                        Vec2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)} * pointScale_);
+                widgets_.pointerUp(mousePoint(e.button.x, e.button.y), drawable_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                widgets_.pointerMove(mousePoint(e.motion.x, e.motion.y), drawable_);
             break;
         case SDL_FINGERDOWN:
-            if (!fingerDown_) {
-                fingerDown_ = true;
-                finger_ = e.tfinger.fingerId;
-                pointer(true, {e.tfinger.x * drawable_.x, e.tfinger.y * drawable_.y});
-            }
+            widgets_.pointerDown(fingerPoint(e.tfinger), drawable_, e.tfinger.fingerId);
+            break;
+        case SDL_FINGERMOTION:
+            widgets_.pointerMove(fingerPoint(e.tfinger), drawable_, e.tfinger.fingerId);
             break;
         case SDL_FINGERUP:
-            if (fingerDown_ && e.tfinger.fingerId == finger_) {
-                fingerDown_ = false;
-                pointer(false, {e.tfinger.x * drawable_.x, e.tfinger.y * drawable_.y});
-            }
+            widgets_.pointerUp(fingerPoint(e.tfinger), drawable_, e.tfinger.fingerId);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             openPad(e.cdevice.which);
@@ -120,8 +143,12 @@ void InputRouter::handle(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERAXISMOTION: {
             using Stick = InputBindings::Stick;
-            // SDL's sticks read y down; the virtual axes read y up.
             const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+            if (e.caxis.axis < triggerBinding_.size() && triggerBinding_[e.caxis.axis] >= 0) {
+                trigger(triggerBinding_[e.caxis.axis], v);
+                break;
+            }
+            // SDL's sticks read y down; the virtual axes read y up.
             switch (e.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX:
                     bindings_.setStick(Stick::LeftX, v);
@@ -188,16 +215,25 @@ void InputRouter::typing(const SDL_KeyboardEvent& e) {
     }
 }
 
-void InputRouter::binding(int index, bool down) {
-    if (index < 0) return;
-    if (const char* button = bindings_.setHeld(index, down)) pressNamed(button);
+void InputRouter::binding(int first, bool down) {
+    for (int index = first; index >= 0; index = bindings_.next(index))
+        if (const char* button = bindings_.setHeld(index, down)) pressNamed(button);
 }
 
-void InputRouter::pointer(bool down, Vec2 point) {
-    if (down)
-        widgets_.pointerDown(point, drawable_);
-    else
-        widgets_.pointerUp(point, drawable_);
+Vec2 InputRouter::mousePoint(Sint32 x, Sint32 y) const {
+    return Vec2{static_cast<float>(x), static_cast<float>(y)} * pointScale_;
+}
+
+Vec2 InputRouter::fingerPoint(const SDL_TouchFingerEvent& f) const {
+    return {f.x * drawable_.x, f.y * drawable_.y};
+}
+
+// Held past 0.6 of the travel, let go below 0.4, so a finger resting near the middle does not flicker.
+void InputRouter::trigger(int index, float travel) {
+    if (travel > 0.6f)
+        binding(index, true);
+    else if (travel < 0.4f)
+        binding(index, false);
 }
 
 void InputRouter::clicked(Selectable& s) {
@@ -209,15 +245,12 @@ void InputRouter::clicked(Selectable& s) {
         recorder_->toggle(s.object().path(), t);
 }
 
-// A binding's button is pressed as a tap on it would be, if the scene has it and it answers; a key
-// that finds no such button does nothing.
-void InputRouter::pressNamed(std::string_view name) {
+// A binding's button is pressed as a tap on it would be.
+void InputRouter::pressNamed(std::string_view names) {
     Scene* scene = engine_.scene();
-    if (!scene) return;
-    SceneObject* obj = scene->find(name);
-    Button* button = obj ? obj->getComponent<Button>() : nullptr;
-    if (!button || !button->answers()) return;
-    if (recorder_) recorder_->press(scriptName(*obj), engine_.time().unscaledTime());
+    Button* button = scene ? InputBindings::firstAnswering(*scene, names) : nullptr;
+    if (!button) return;
+    if (recorder_) recorder_->press(scriptName(button->object()), engine_.time().unscaledTime());
     button->press();
 }
 

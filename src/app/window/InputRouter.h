@@ -1,10 +1,11 @@
 #pragma once
-// SDL's events into the engine, in the frame's input step. Mouse and touch go to the widgets as one
-// pointer (the first finger down; the mouse SDL makes up from touches is dropped, so a tap counts
-// once). Keyboard and gamepad drive the virtual axes and keys through InputBindings; a binding that
-// names a button presses it, as Escape presses the pause button. Every key is also held as a
-// virtual key of its own lower-case SDL name ("m", "space", "left shift"). While a text input has
-// the focus, typing goes to it instead and Return ends the edit.
+// SDL's events into the engine, in the frame's input step. The mouse and each finger go to the widgets
+// as pointers of their own (the mouse SDL makes up from touches is dropped, so a tap counts once), so
+// two fingers can hold two joysticks. Keyboard and gamepad drive the virtual axes and keys through
+// InputBindings, which also hears the held on-screen joysticks after the pointers moved; a binding
+// that names buttons presses one, as Escape presses the pause button. The pad's triggers count as
+// buttons. Every key is also held as a virtual key of its own lower-case SDL name ("m", "space",
+// "left shift"). While a text input has the focus, typing goes to it instead and Return ends the edit.
 //
 // With a recorder, axis changes and widget presses are written down as they happen.
 #include <SDL.h>
@@ -16,13 +17,13 @@
 #include "app/window/portable/InputBindings.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/ui/WidgetInput.h"
 
 namespace qb {
 
 class Engine;
 class Recorder;
 class Selectable;
-class WidgetInput;
 
 class InputRouter {
 public:
@@ -41,10 +42,16 @@ private:
     void handle(const SDL_Event& e);
     void key(const SDL_KeyboardEvent& e, bool down);
     void typing(const SDL_KeyboardEvent& e);
-    void binding(int index, bool down);
-    void pointer(bool down, Vec2 point);
+    // Every binding of one key or pad button, from the first.
+    void binding(int first, bool down);
+    void trigger(int index, float travel);
+    // In drawable pixels.
+    Vec2 mousePoint(Sint32 x, Sint32 y) const;
+    Vec2 fingerPoint(const SDL_TouchFingerEvent& f) const;
+    // Hands the held joysticks' readings to the bindings.
+    void gatherJoysticks();
     void clicked(Selectable& s);
-    void pressNamed(std::string_view name);
+    void pressNamed(std::string_view names);
     void releaseKeys();
     void openPad(int deviceIndex);
     void closePad(SDL_JoystickID id);
@@ -55,11 +62,10 @@ private:
     InputBindings bindings_;
     Vec2 drawable_;
     float pointScale_ = 1;  // drawable pixels per window point
-    SDL_FingerID finger_ = 0;
-    bool fingerDown_ = false;
     bool screenshotRequested_ = false;
     std::array<int, SDL_NUM_SCANCODES> keyBinding_;
     std::array<int, SDL_CONTROLLER_BUTTON_MAX> padBinding_;
+    std::array<int, SDL_CONTROLLER_AXIS_MAX> triggerBinding_;
     // Virtual keys of the keys' own names, looked up on first press (-1 until then).
     std::array<Input::Id, SDL_NUM_SCANCODES> rawKey_;
     std::array<bool, SDL_NUM_SCANCODES> rawHeld_{};

@@ -16,6 +16,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/TextInput.h"
 #include "platform/engine/ui/WidgetInput.h"
+#include "platform/kits/joystick/Joystick.h"
 
 namespace qb {
 
@@ -27,6 +28,7 @@ constexpr float kPressedShade = 0.72f;
 constexpr float kSilentFade = 0.5f;
 constexpr float kInputFontSize = 24;  // canvas units
 constexpr float kInputInset = 8;
+constexpr int kDiscSegments = 48;
 
 ImVec2 im(Vec2 v) {
     return {v.x, v.y};
@@ -34,6 +36,14 @@ ImVec2 im(Vec2 v) {
 
 ImU32 colour(Color c, float shade = 1, float fade = 1) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r * shade, c.g * shade, c.b * shade, c.a * fade));
+}
+
+// A joystick, or the knob of the joystick on its parent: drawn round.
+bool isRound(const SceneObject& obj) {
+    if (obj.getComponent<Joystick>()) return true;
+    const SceneObject* parent = obj.parent();
+    const Joystick* stick = parent ? parent->getComponent<Joystick>() : nullptr;
+    return stick && stick->knob == &obj;
 }
 
 // Where a ray from the rectangle's centre at that angle (radians clockwise from straight up, in the
@@ -103,15 +113,19 @@ void WidgetPainter::paint(const SceneObject& obj, const ScreenRect& rect, const 
     for (const auto& c : obj.components())
         if (auto* s = dynamic_cast<const Selectable*>(c.get())) control = s;
     if (control) {
-        if (input.pressed() == control)
+        if (input.holds(*control))
             look.shade = kPressedShade;
         else if (!control->answers())
             look.fade = kSilentFade;
     }
+    const bool round = isRound(obj);
     for (const auto& c : obj.components()) {
         if (!c->isActiveAndEnabled()) continue;
         if (auto* img = dynamic_cast<const Image*>(c.get())) {
-            image(*img, rect, look);
+            if (round)
+                disc(*img, rect, look);
+            else
+                image(*img, rect, look);
         } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
             const std::string& s = t->text();
             text(s.data(), s.data() + s.size(), t->fontSize, static_cast<int>(t->alignment),
@@ -162,6 +176,17 @@ void WidgetPainter::image(const Image& img, const ScreenRect& r, Look look) {
     }
     list_->AddQuadFilled(im(r.toWindow({lo.x, lo.y})), im(r.toWindow({lo.x, hi.y})),
                          im(r.toWindow({hi.x, hi.y})), im(r.toWindow({hi.x, lo.y})), col);
+}
+
+void WidgetPainter::disc(const Image& img, const ScreenRect& r, Look look) {
+    if (img.fillAmount() <= 0) return;
+    const Vec2 centre = (r.min + r.max) * 0.5f, radius = r.size() * 0.5f;
+    std::array<ImVec2, kDiscSegments> rim;
+    for (int i = 0; i < kDiscSegments; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / kDiscSegments;
+        rim[i] = im(r.toWindow(centre + scale(radius, {std::cos(a), std::sin(a)})));
+    }
+    list_->AddConvexPolyFilled(rim.data(), kDiscSegments, colour(img.color, look.shade, look.fade));
 }
 
 void WidgetPainter::text(const char* begin, const char* end, float size, int alignment, Color color,

@@ -4,8 +4,10 @@
 // the bottom, radial as a pie clockwise from the top; sprites are not drawn, only their colour),
 // texts in DejaVu Sans at their size times the canvas scale, wrapped to their rectangle and placed
 // by their alignment, text inputs with their text or placeholder. A rotated or scaled widget keeps
-// its exact quad: every vertex goes through the widget's own map to the window. The widget held by
-// the pointer shows pressed (darker); one that does not answer shows faded.
+// its exact quad: every vertex goes through the widget's own map to the window. A joystick's images
+// and its knob's are drawn round, as the discs inscribed in their rectangles, the knob where the
+// joystick has put it. A widget held by a pointer shows pressed (darker); one that does not answer
+// shows faded.
 #include <filesystem>
 #include <ostream>
 
@@ -43,6 +45,7 @@ private:
     };
     void paint(const SceneObject& obj, const ScreenRect& rect, const WidgetInput& input);
     void image(const Image& img, const ScreenRect& rect, Look look);
+    void disc(const Image& img, const ScreenRect& rect, Look look);
     // Lays the text out in the widget's own units (x right, y down from its top-left corner), then
     // maps the new vertices to the window.
     void text(const char* begin, const char* end, float size, int alignment, Color color,

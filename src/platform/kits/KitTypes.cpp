@@ -3,6 +3,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/kits/camera/FollowCamera.h"
 #include "platform/kits/enemy/LocationDamage.h"
+#include "platform/kits/joystick/Joystick.h"
 #include "platform/kits/weapons/HomingMissile.h"
 #include "platform/kits/weapons/WeaponLauncher.h"
 
@@ -14,6 +15,7 @@ void registerKitTypes() {
     r.add<LocationDamage>("LocationDamage");
     r.add<WeaponLauncher>("WeaponLauncher");
     r.add<HomingMissile>("HomingMissile");
+    r.add<Joystick>("Joystick");
 }
 
 }  // namespace qb

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/window/portable/InputBindings.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/UiFixture.h"
 
 namespace qb::test {
 namespace {
@@ -125,6 +128,130 @@ TEST(InputBindings, WritesAnAxisOnlyWhenItsValueChanges) {
     bindings.setStick(Stick::LeftX, 0.05f);  // inside the dead zone: no change
     const std::vector<std::pair<std::string, float>> expected{{"Vertical", 1}, {"Vertical", 0}};
     EXPECT_EQ(heard, expected);
+}
+
+// Keys, the pad's stick and the held on-screen joystick each give a reading; the largest in
+// magnitude drives the axis, the keys' on a tie.
+TEST(InputBindings, TheLargestReadingDrivesTheAxis) {
+    struct Case {
+        const char* what;
+        const char* key;  // held, or nullptr
+        float stick, onScreen, value;
+    } cases[] = {
+        {"the key alone", "D", 0, 0, 1},
+        {"a key against the stick the other way", "D", -0.5f, 0, 1},
+        {"a key and a nudged on-screen stick", "A", 0, 0.3f, -1},
+        {"the pad's stick over the on-screen one", nullptr, 0.8f, -0.3f, 0.8f},
+        {"the on-screen stick over the pad's", nullptr, 0.2f, -0.9f, -0.9f},
+        {"a tie goes to the keys", "A", 1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        Input input;
+        InputBindings bindings(input);
+        const Input::Id horizontal = input.axisId("Horizontal");
+        if (c.key) bindings.setHeld(key(c.key), true);
+        // Raw stick readings that come out of the dead zone as the case's value.
+        const float dz = InputBindings::kDeadZone;
+        bindings.setStick(Stick::LeftX, std::copysign(dz + std::fabs(c.stick) * (1 - dz), c.stick));
+        const InputBindings::Reading onScreen[] = {{horizontal, c.onScreen}};
+        // A pushed on-screen stick has written its own value first; one at rest writes nothing.
+        if (c.onScreen != 0) input.setAxis(horizontal, c.onScreen);
+        bindings.setOnScreen(onScreen);
+        EXPECT_NEAR(input.axis(horizontal), c.value, 1e-5f) << c.what;
+    }
+}
+
+// The on-screen stick writes its axes itself as the finger moves; the bindings put the combined
+// value back where a key or the pad outweighs it, and give the keys back their axis when the
+// finger lifts.
+TEST(InputBindings, AHeldOnScreenStickSharesTheAxisWithTheKeys) {
+    Input input;
+    InputBindings bindings(input);
+    std::vector<std::pair<std::string, float>> heard;
+    bindings.onAxisChanged = [&](const std::string& axis, float value) { heard.emplace_back(axis, value); };
+    const Input::Id vertical = input.axisId("Vertical"), touch = input.axisId("Touch Vertical");
+    auto stick = [&](float value) {
+        input.setAxis(vertical, value);
+        input.setAxis(touch, value);  // an axis no key drives is the stick's alone
+        const InputBindings::Reading held[] = {{vertical, value}, {touch, value}};
+        bindings.setOnScreen(held);
+    };
+
+    stick(0.4f);
+    EXPECT_EQ(input.axis(vertical), 0.4f);
+    bindings.setHeld(key("W"), true);
+    EXPECT_EQ(input.axis(vertical), 1);
+    stick(0.6f);
+    EXPECT_EQ(input.axis(vertical), 1) << "the key outweighs the stick it was written over";
+    EXPECT_EQ(input.axis(touch), 0.6f);
+    input.setAxis(vertical, 0);  // the finger lifts: the stick rests
+    bindings.setOnScreen({});
+    EXPECT_EQ(input.axis(vertical), 1) << "the held key walks on";
+    bindings.setHeld(key("W"), false);
+    EXPECT_EQ(input.axis(vertical), 0);
+    stick(-0.5f);
+    input.setAxis(vertical, 0);
+    bindings.setOnScreen({});
+    EXPECT_EQ(input.axis(vertical), 0);
+
+    // What a recording hears: the axis as the game reads it, once per change.
+    const std::vector<std::pair<std::string, float>> expected{
+        {"Vertical", 0.4f}, {"Vertical", 1}, {"Vertical", 0}, {"Vertical", -0.5f}, {"Vertical", 0}};
+    EXPECT_EQ(heard, expected);
+}
+
+// Each action has a virtual key for the game to read and presses the on-screen button of whichever
+// panel shows it.
+TEST(InputBindings, ActionKeysHoldAVirtualKeyAndPressTheirButtons) {
+    struct Case {
+        Device device;
+        const char* name;
+        const char* virtualKey;
+        const char* buttons;
+    } cases[] = {
+        {Device::Keyboard, "Space", "Jump", "jumpButton"},
+        {Device::Keyboard, "E", "Attack", "attackButton"},
+        {Device::Keyboard, "T", "Turret", "turretButton turretExitButton"},
+        {Device::Keyboard, "F", "Fire", "shootButton turretFireButton heliGunButton"},
+        {Device::Gamepad, "a", "Jump", "jumpButton"},
+        {Device::Gamepad, "x", "Attack", "attackButton"},
+        {Device::Gamepad, "y", "Turret", "turretButton turretExitButton"},
+        {Device::Gamepad, "righttrigger", "Fire", "shootButton turretFireButton heliGunButton"},
+    };
+    for (const Case& c : cases) {
+        Input input;
+        InputBindings bindings(input);
+        std::string pressed;
+        for (int b = InputBindings::find(c.device, c.name); b >= 0; b = bindings.next(b))
+            if (const char* buttons = bindings.setHeld(b, true)) pressed += buttons;
+        EXPECT_TRUE(input.key(input.keyId(c.virtualKey))) << c.name;
+        EXPECT_EQ(pressed, c.buttons) << c.name;
+        for (int b = InputBindings::find(c.device, c.name); b >= 0; b = bindings.next(b))
+            EXPECT_EQ(bindings.setHeld(b, false), nullptr) << c.name;
+        EXPECT_FALSE(input.key(input.keyId(c.virtualKey))) << c.name;
+    }
+}
+
+class ActionButtons : public UiFixture {
+protected:
+    Button& button(const char* name) { return box(name, {50, 50}).addComponent<Button>(); }
+};
+
+TEST_F(ActionButtons, TheFirstButtonThatAnswersTakesThePress) {
+    Button& shoot = button("shootButton");
+    Button& turretFire = button("turretFireButton");
+    button("heliGunButton");
+    start();
+    const char* fire = "shootButton turretFireButton heliGunButton";
+    EXPECT_EQ(InputBindings::firstAnswering(scene(), fire), &shoot);
+    shoot.object().setActive(false);
+    EXPECT_EQ(InputBindings::firstAnswering(scene(), fire), &turretFire);
+    turretFire.interactable = false;
+    EXPECT_EQ(InputBindings::firstAnswering(scene(), fire)->object().name(), "heliGunButton");
+    EXPECT_EQ(InputBindings::firstAnswering(scene(), "noSuchButton"), nullptr)
+        << "a key whose button the scene lacks does nothing";
+    EXPECT_EQ(InputBindings::firstAnswering(scene(), "turretFireButton"), nullptr);
+    EXPECT_EQ(InputBindings::firstAnswering(scene(), "receiver"), nullptr) << "no Button on it";
 }
 
 }  // namespace

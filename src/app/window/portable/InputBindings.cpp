@@ -3,36 +3,59 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/ui/Button.h"
+
 namespace qb {
 
 namespace {
 
 using Device = InputBindings::Device;
 
+// The on-screen buttons of each action, in the panels that show them: wolf controls, turret stance,
+// helicopter controls.
+constexpr const char* kJump = "jumpButton";
+constexpr const char* kAttack = "attackButton";
+constexpr const char* kTurret = "turretButton turretExitButton";
+constexpr const char* kFire = "shootButton turretFireButton heliGunButton";
+
 // clang-format off
 constexpr InputBindings::Binding kDefaults[] = {
-    {Device::Keyboard, "W",      "Vertical",   1,  nullptr, nullptr},
-    {Device::Keyboard, "Up",     "Vertical",   1,  nullptr, nullptr},
-    {Device::Keyboard, "S",      "Vertical",   -1, nullptr, nullptr},
-    {Device::Keyboard, "Down",   "Vertical",   -1, nullptr, nullptr},
-    {Device::Keyboard, "D",      "Horizontal", 1,  nullptr, nullptr},
-    {Device::Keyboard, "Right",  "Horizontal", 1,  nullptr, nullptr},
-    {Device::Keyboard, "A",      "Horizontal", -1, nullptr, nullptr},
-    {Device::Keyboard, "Left",   "Horizontal", -1, nullptr, nullptr},
-    {Device::Keyboard, "I",      "V1",         1,  nullptr, nullptr},
-    {Device::Keyboard, "K",      "V1",         -1, nullptr, nullptr},
-    {Device::Keyboard, "L",      "H1",         1,  nullptr, nullptr},
-    {Device::Keyboard, "J",      "H1",         -1, nullptr, nullptr},
-    {Device::Keyboard, "Space",  nullptr,      0,  "Jump",  nullptr},
-    {Device::Keyboard, "F",      nullptr,      0,  "Fire",  nullptr},
-    {Device::Keyboard, "Escape", nullptr,      0,  nullptr, "pauseButton"},
-    {Device::Gamepad,  "dpup",    "Vertical",   1,  nullptr, nullptr},
-    {Device::Gamepad,  "dpdown",  "Vertical",   -1, nullptr, nullptr},
-    {Device::Gamepad,  "dpright", "Horizontal", 1,  nullptr, nullptr},
-    {Device::Gamepad,  "dpleft",  "Horizontal", -1, nullptr, nullptr},
-    {Device::Gamepad,  "a",       nullptr,      0,  "Jump",  nullptr},
-    {Device::Gamepad,  "x",       nullptr,      0,  "Fire",  nullptr},
-    {Device::Gamepad,  "start",   nullptr,      0,  nullptr, "pauseButton"},
+    {Device::Keyboard, "W",      "Vertical",   1,  nullptr,  nullptr},
+    {Device::Keyboard, "Up",     "Vertical",   1,  nullptr,  nullptr},
+    {Device::Keyboard, "S",      "Vertical",   -1, nullptr,  nullptr},
+    {Device::Keyboard, "Down",   "Vertical",   -1, nullptr,  nullptr},
+    {Device::Keyboard, "D",      "Horizontal", 1,  nullptr,  nullptr},
+    {Device::Keyboard, "Right",  "Horizontal", 1,  nullptr,  nullptr},
+    {Device::Keyboard, "A",      "Horizontal", -1, nullptr,  nullptr},
+    {Device::Keyboard, "Left",   "Horizontal", -1, nullptr,  nullptr},
+    {Device::Keyboard, "I",      "V1",         1,  nullptr,  nullptr},
+    {Device::Keyboard, "K",      "V1",         -1, nullptr,  nullptr},
+    {Device::Keyboard, "L",      "H1",         1,  nullptr,  nullptr},
+    {Device::Keyboard, "J",      "H1",         -1, nullptr,  nullptr},
+    {Device::Keyboard, "Space",  nullptr,      0,  "Jump",   nullptr},
+    {Device::Keyboard, "Space",  nullptr,      0,  nullptr,  kJump},
+    {Device::Keyboard, "E",      nullptr,      0,  "Attack", nullptr},
+    {Device::Keyboard, "E",      nullptr,      0,  nullptr,  kAttack},
+    {Device::Keyboard, "T",      nullptr,      0,  "Turret", nullptr},
+    {Device::Keyboard, "T",      nullptr,      0,  nullptr,  kTurret},
+    {Device::Keyboard, "F",      nullptr,      0,  "Fire",   nullptr},
+    {Device::Keyboard, "F",      nullptr,      0,  nullptr,  kFire},
+    {Device::Keyboard, "Escape", nullptr,      0,  nullptr,  "pauseButton"},
+    {Device::Gamepad,  "dpup",         "Vertical",   1,  nullptr,  nullptr},
+    {Device::Gamepad,  "dpdown",       "Vertical",   -1, nullptr,  nullptr},
+    {Device::Gamepad,  "dpright",      "Horizontal", 1,  nullptr,  nullptr},
+    {Device::Gamepad,  "dpleft",       "Horizontal", -1, nullptr,  nullptr},
+    {Device::Gamepad,  "a",            nullptr,      0,  "Jump",   nullptr},
+    {Device::Gamepad,  "a",            nullptr,      0,  nullptr,  kJump},
+    {Device::Gamepad,  "x",            nullptr,      0,  "Attack", nullptr},
+    {Device::Gamepad,  "x",            nullptr,      0,  nullptr,  kAttack},
+    {Device::Gamepad,  "y",            nullptr,      0,  "Turret", nullptr},
+    {Device::Gamepad,  "y",            nullptr,      0,  nullptr,  kTurret},
+    {Device::Gamepad,  "righttrigger", nullptr,      0,  "Fire",   nullptr},
+    {Device::Gamepad,  "righttrigger", nullptr,      0,  nullptr,  kFire},
+    {Device::Gamepad,  "start",        nullptr,      0,  nullptr,  "pauseButton"},
 };
 // clang-format on
 
@@ -51,6 +74,18 @@ int InputBindings::find(Device device, std::string_view name) {
     return -1;
 }
 
+Button* InputBindings::firstAnswering(Scene& scene, std::string_view names) {
+    while (!names.empty()) {
+        const size_t space = names.find(' ');
+        const std::string_view name = names.substr(0, space);
+        names = space == std::string_view::npos ? std::string_view() : names.substr(space + 1);
+        SceneObject* obj = scene.find(name);
+        Button* button = obj ? obj->getComponent<Button>() : nullptr;
+        if (button && button->answers()) return button;
+    }
+    return nullptr;
+}
+
 float InputBindings::deadZone(float raw) {
     const float a = std::min(std::fabs(raw), 1.0f);
     if (a <= kDeadZone) return 0;
@@ -63,6 +98,14 @@ InputBindings::InputBindings(Input& input) : input_(input) {
         keyOf_.push_back(b.key ? input_.keyId(b.key) : -1);
     }
     held_.assign(std::size(kDefaults), false);
+    next_.assign(std::size(kDefaults), -1);
+    for (size_t i = 0; i < std::size(kDefaults); ++i)
+        for (size_t j = i + 1; j < std::size(kDefaults); ++j)
+            if (kDefaults[j].device == kDefaults[i].device &&
+                std::string_view(kDefaults[j].name) == kDefaults[i].name) {
+                next_[i] = static_cast<int>(j);
+                break;
+            }
     for (int s = 0; s < kStickCount; ++s) stickAxis_[s] = axisIndex(kStickAxes[s]);
 }
 
@@ -97,12 +140,27 @@ void InputBindings::releaseAll() {
     for (int s = 0; s < kStickCount; ++s) setStick(static_cast<Stick>(s), 0);
 }
 
-void InputBindings::refresh(Axis& axis) {
-    const float keys = static_cast<float>((axis.plus > 0) - (axis.minus > 0));
-    const float value = std::clamp(keys + axis.stick, -1.0f, 1.0f);
-    if (value == axis.value) return;
+void InputBindings::setOnScreen(std::span<const Reading> readings) {
+    for (Axis& axis : axes_) {
+        float value = 0;
+        for (const Reading& r : readings)
+            if (r.axis == axis.id && std::fabs(r.value) > std::fabs(value)) value = r.value;
+        // A held stick may have written its own value over the combined one since the last step.
+        if (value != axis.onScreen || value != 0) {
+            axis.onScreen = value;
+            refresh(axis, true);
+        }
+    }
+}
+
+void InputBindings::refresh(Axis& axis, bool restore) {
+    float value = static_cast<float>((axis.plus > 0) - (axis.minus > 0));
+    for (float v : {axis.stick, axis.onScreen})
+        if (std::fabs(v) > std::fabs(value)) value = std::clamp(v, -1.0f, 1.0f);
+    const bool changed = value != axis.value;
+    if (changed || (restore && input_.axis(axis.id) != value)) input_.setAxis(axis.id, value);
+    if (!changed) return;
     axis.value = value;
-    input_.setAxis(axis.id, value);
     if (onAxisChanged) onAxisChanged(axis.name, value);
 }
 

@@ -1,12 +1,20 @@
 #pragma once
 // The keyboard's and the gamepad's share of the virtual input: which key or pad button drives which
-// axis, key or button, and the axes as the held keys and the sticks make them up. An axis is written
-// to the engine only when its value changes, so an on-screen joystick feeding the same axis is not
-// overwritten every frame.
+// axis, key or button, and the axes as the held keys, the pad's sticks and the on-screen joysticks
+// make them up. An axis is written to the engine only when its value changes, so a script or an
+// on-screen joystick feeding the same axis is not overwritten every frame.
 //
-// Keys and pad buttons are named as SDL names them ("W", "Up", "Space"; "a", "dpup", "start"); the
-// window front resolves the names once. Held keys of one direction count once (W with Up is 1, not
-// 2); opposite directions cancel; a stick adds its value and the sum is kept within [-1, 1].
+// Keys and pad buttons are named as SDL names them ("W", "Up", "Space"; "a", "dpup", "start", and the
+// triggers "lefttrigger", "righttrigger"); the window front resolves the names once. Held keys of one
+// direction count once (W with Up is 1, not 2); opposite directions cancel. The keys, the pad's stick
+// and the held on-screen joysticks each give a reading, and the axis takes whichever is largest in
+// magnitude (the keys' on a tie), so a key held while a finger nudges the stick still walks at full
+// speed.
+//
+// A key or pad button may have several bindings, one row each (Space holds the virtual key "Jump" and
+// presses the jump button). A binding's button names one or more objects, separated by spaces: a
+// press goes to the first of them whose button answers, so one key works the fire button of whichever
+// panel shows.
 #include <array>
 #include <functional>
 #include <span>
@@ -18,6 +26,9 @@
 
 namespace qb {
 
+class Button;
+class Scene;
+
 class InputBindings {
 public:
     enum class Device { Keyboard, Gamepad };
@@ -27,11 +38,16 @@ public:
         const char* axis;  // drives this axis by direction while held, or nullptr
         float direction;
         const char* key;     // holds this virtual key, or nullptr
-        const char* button;  // presses the button on the object of this name, or nullptr
+        const char* button;  // presses the button on the first of these objects that answers, or nullptr
     };
     static std::span<const Binding> defaults();
-    // The default binding of a key or pad button by name, or -1.
+    // The first default binding of a key or pad button by name, or -1.
     static int find(Device device, std::string_view name);
+    // The next binding of the same key or pad button after that one, or -1.
+    int next(int binding) const { return next_[binding]; }
+    // The button of the first object named in a binding's button list that the scene has and whose
+    // button answers, or nullptr: a key whose buttons are missing or off does nothing.
+    static Button* firstAnswering(Scene& scene, std::string_view names);
 
     enum class Stick { LeftX, LeftY, RightX, RightY };
     static constexpr int kStickCount = 4;
@@ -49,6 +65,16 @@ public:
     // Lets go of every key and centres the sticks (the window lost the focus, the pad went away).
     void releaseAll();
 
+    // One axis reading of an on-screen joystick held now.
+    struct Reading {
+        Input::Id axis;
+        float value;
+    };
+    // The held on-screen joysticks' readings, all of them, once per input step after the pointers
+    // have moved. A joystick writes its axes itself; where keys or the pad also drive that axis, the
+    // combined value is put back in their place.
+    void setOnScreen(std::span<const Reading> readings);
+
     // Told of every change of an axis's value, after combining.
     std::function<void(const std::string& axis, float value)> onAxisChanged;
 
@@ -58,10 +84,12 @@ private:
         Input::Id id;
         int plus = 0, minus = 0;
         float stick = 0;
+        float onScreen = 0;
         float value = 0;
     };
     int axisIndex(const char* name);
-    void refresh(Axis& axis);
+    // restore: the engine's value may be another writer's; write the combined one whatever it was.
+    void refresh(Axis& axis, bool restore = false);
 
     Input& input_;
     std::vector<Axis> axes_;
@@ -69,6 +97,7 @@ private:
     std::vector<int> axisOf_;
     std::vector<Input::Id> keyOf_;
     std::vector<bool> held_;
+    std::vector<int> next_;
     std::array<int, kStickCount> stickAxis_{};
 };
 

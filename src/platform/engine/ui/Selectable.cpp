@@ -15,6 +15,10 @@ std::string Selectable::refusal() const {
 }
 
 void Selectable::OnDisable() {
+    letGo();
+}
+
+void Selectable::letGo() {
     if (holder_) holder_->release(*this);
 }
 

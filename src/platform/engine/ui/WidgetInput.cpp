@@ -9,7 +9,8 @@
 namespace qb {
 
 WidgetInput::~WidgetInput() {
-    if (pressed_) pressed_->holder_ = nullptr;
+    for (Hold& h : holds_)
+        if (h.widget) h.widget->holder_ = nullptr;
     if (focused_) focused_->holder_ = nullptr;
 }
 
@@ -30,20 +31,55 @@ Selectable* WidgetInput::selectableAt(Vec2 p, Vec2 window) const {
     return g ? g->object().getComponentInParent<Selectable>() : nullptr;
 }
 
-void WidgetInput::pointerDown(Vec2 p, Vec2 window) {
+bool WidgetInput::holds(const Selectable& s) const {
+    for (const Hold& h : holds_)
+        if (h.widget == &s) return true;
+    return false;
+}
+
+WidgetInput::Hold* WidgetInput::holdOf(Pointer pointer) {
+    for (Hold& h : holds_)
+        if (h.widget && h.pointer == pointer) return &h;
+    return nullptr;
+}
+
+void WidgetInput::pointerDown(Vec2 p, Vec2 window, Pointer pointer) {
+    // A pointer whose up never came (the window lost it) lets go of what it held first, clicking
+    // nothing.
+    if (Hold* h = holdOf(pointer)) drop(*h);
     Selectable* s = selectableAt(p, window);
     if (focused_ && s != focused_) {
         endEdit();
         // The edit's bindings may have switched panels.
         s = selectableAt(p, window);
     }
-    setPressed(s && s->answers() ? s : nullptr);
+    if (!s || !s->answers() || holds(*s)) return;
+    for (Hold& h : holds_)
+        if (!h.widget) {
+            h = {pointer, s};
+            refresh(s);
+            s->onPointerDown(p, window);
+            return;
+        }
 }
 
-void WidgetInput::pointerUp(Vec2 p, Vec2 window) {
-    Selectable* s = pressed_;
-    setPressed(nullptr);
-    if (s && s == selectableAt(p, window) && s->answers()) {
+Selectable* WidgetInput::drop(Hold& h) {
+    Selectable* s = h.widget;
+    h.widget = nullptr;
+    refresh(s);
+    s->onPointerUp();
+    return s;
+}
+
+void WidgetInput::pointerMove(Vec2 p, Vec2 window, Pointer pointer) {
+    if (Hold* h = holdOf(pointer)) h->widget->onPointerDrag(p, window);
+}
+
+void WidgetInput::pointerUp(Vec2 p, Vec2 window, Pointer pointer) {
+    Hold* h = holdOf(pointer);
+    if (!h) return;
+    Selectable* s = drop(*h);
+    if (s == selectableAt(p, window) && s->answers()) {
         if (onClick) onClick(*s);
         s->onPointerClick(*this);
     }
@@ -62,13 +98,6 @@ void WidgetInput::endEdit() {
     input->endEdit();
 }
 
-void WidgetInput::setPressed(Selectable* s) {
-    Selectable* old = pressed_;
-    pressed_ = s;
-    refresh(old);
-    refresh(s);
-}
-
 void WidgetInput::setFocused(TextInput* input) {
     TextInput* old = focused_;
     focused_ = input;
@@ -77,11 +106,12 @@ void WidgetInput::setFocused(TextInput* input) {
 }
 
 void WidgetInput::refresh(Selectable* s) {
-    if (s) s->holder_ = s == pressed_ || s == focused_ ? this : nullptr;
+    if (s) s->holder_ = holds(*s) || s == focused_ ? this : nullptr;
 }
 
 void WidgetInput::release(Selectable& s) {
-    if (pressed_ == &s) pressed_ = nullptr;
+    for (Hold& h : holds_)
+        if (h.widget == &s) h.widget = nullptr;
     if (focused_ == &s) focused_ = nullptr;
     s.holder_ = nullptr;
 }

@@ -20,7 +20,7 @@ using ::testing::IsEmpty;
 // A backdrop filling the window; an OK button of 200×100 in the middle with a 100×40 label; a toggle
 // and a text input to its right. Pixels: the button spans x 540..740, y 310..410.
 class Pointer : public UiFixture {
-  protected:
+protected:
     static constexpr Vec2 kCentre{640, 360};
     static constexpr Vec2 kOnButtonOffLabel{560, 320};
     static constexpr Vec2 kOnBackdrop{100, 100};
@@ -119,6 +119,30 @@ TEST_F(Pointer, AButtonTurnedOffWhileHeldDoesNotPress) {
     ok_->setActive(true);
     input_.pointerUp(kCentre, kWindow);
     EXPECT_THAT(receiver().calls, IsEmpty());
+}
+
+TEST_F(Pointer, EachFingerHoldsItsOwnWidget) {
+    constexpr WidgetInput::Pointer kFirst = 0, kSecond = 7;
+    start();
+    input_.pointerDown(kCentre, kWindow, kFirst);
+    input_.pointerDown(kOnToggle, kWindow, kSecond);
+    EXPECT_TRUE(input_.holds(*button_));
+    EXPECT_TRUE(input_.holds(*toggle_));
+    input_.pointerUp(kOnToggle, kWindow, kSecond);
+    EXPECT_TRUE(toggle_->isOn);
+    EXPECT_TRUE(input_.holds(*button_)) << "the other finger still holds the button";
+    // A second finger on a held button neither takes it nor clicks it.
+    input_.pointerDown(kCentre, kWindow, kSecond);
+    input_.pointerUp(kCentre, kWindow, kSecond);
+    EXPECT_THAT(receiver().calls, IsEmpty());
+    input_.pointerUp(kCentre, kWindow, kFirst);
+    EXPECT_THAT(receiver().calls, ElementsAre("say ok"));
+    // A down whose up never came lets go without a click.
+    input_.pointerDown(kCentre, kWindow, kFirst);
+    input_.pointerDown(kOnBackdrop, kWindow, kFirst);
+    EXPECT_FALSE(input_.holds(*button_));
+    input_.pointerUp(kCentre, kWindow, kFirst);
+    EXPECT_EQ(receiver().calls.size(), 1u);
 }
 
 TEST_F(Pointer, TogglesFlipOnATap) {
