@@ -53,7 +53,9 @@ std::vector<fs::path> sourcesUnder(const std::string& layer = "") {
     return files;
 }
 
-std::string underSrc(const fs::path& p) { return fs::relative(p, kSrc).string(); }
+std::string underSrc(const fs::path& p) {
+    return fs::relative(p, kSrc).string();
+}
 
 std::string lines(const std::vector<std::string>& v) {
     std::string s;

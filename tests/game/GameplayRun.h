@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "app/AllTypes.h"
-#include "support/TraceLines.h"
 #include "game/level/LevelManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "support/TraceLines.h"
 
 namespace qb::test {
 
 class GameplayRun {
-  public:
+public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     // Stores "LevelToLoad" (unless empty), runs beforeLoad, then loads the scene; no frame has run.
@@ -86,7 +86,7 @@ class GameplayRun {
         return -1;
     }
 
-  private:
+private:
     static bool matches(const nlohmann::json& line, const nlohmann::json& match) {
         for (auto it = match.begin(); it != match.end(); ++it)
             if (!line.contains(it.key()) || line[it.key()] != it.value()) return false;

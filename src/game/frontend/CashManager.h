@@ -8,7 +8,7 @@ namespace qb {
 class Text;
 
 class CashManager : public Component {
-  public:
+public:
     static void describe(TypeInfo<CashManager>& t);
 
     Text* objReward = nullptr;

@@ -25,7 +25,7 @@ struct SceneTemplate;
 
 // Listens to the enemies' deaths: the blast cue and the tally of every dying enemy.
 class LevelManager : public Component, public EnemyDeathListener {
-  public:
+public:
     static constexpr int kLevelCount = 10;
     static constexpr int kMaxPortals = 3;
 
@@ -201,7 +201,7 @@ class LevelManager : public Component, public EnemyDeathListener {
     SceneObject* miniObj = nullptr;
     Text* miniObjText = nullptr;
 
-  private:
+private:
     // "Kill 1/2 Enemies." from the current wave's count.
     std::string killCountText() const;
     Animation* miniObjAnimation_ = nullptr;  // found at scene start

@@ -13,7 +13,7 @@ class LevelManager;
 class SoundClip;
 
 class SoundController : public Component {
-  public:
+public:
     static void describe(TypeInfo<SoundController>& t);
 
     void Awake() override;

@@ -9,7 +9,7 @@ class Image;
 class LevelManager;
 
 class PlayerHealth : public Component {
-  public:
+public:
     static void describe(TypeInfo<PlayerHealth>& t);
 
     LevelManager* levelmanager = nullptr;

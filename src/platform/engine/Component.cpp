@@ -7,9 +7,15 @@
 
 namespace qb {
 
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
-const Time& Component::time() const { return engine().time(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
+const Time& Component::time() const {
+    return engine().time();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -17,8 +23,10 @@ void Component::setEnabled(bool on) {
     // Inside Awake the component is not live yet: switching it off there owes no OnDisable.
     if (!awoken_ || destroyed_ || !object_->activeInHierarchy() || live_ == on) return;
     live_ = on;
-    if (on) OnEnable();
-    else OnDisable();
+    if (on)
+        OnEnable();
+    else
+        OnDisable();
 }
 
 void Component::startSequence(std::string_view name, Sequence seq) {
@@ -30,8 +38,12 @@ void Component::startSequence(std::string_view name, Sequence seq) {
     }
     scene().scheduler().start(*this, name, std::move(seq));
 }
-void Component::stopSequence(std::string_view name) { scene().scheduler().stop(*this, name); }
-void Component::stopAllSequences() { scene().scheduler().stopAll(*this); }
+void Component::stopSequence(std::string_view name) {
+    scene().scheduler().stop(*this, name);
+}
+void Component::stopAllSequences() {
+    scene().scheduler().stopAll(*this);
+}
 bool Component::isSequenceRunning(std::string_view name) const {
     return scene().scheduler().isRunning(*this, name);
 }
@@ -45,8 +57,14 @@ void Component::invoke(std::string_view op, float delaySeconds) {
     }
     scene().scheduler().invoke(*this, *info, delaySeconds);
 }
-void Component::cancelInvoke() { scene().scheduler().cancelInvoke(*this); }
-void Component::cancelInvoke(std::string_view op) { scene().scheduler().cancelInvoke(*this, op); }
-bool Component::isInvoking(std::string_view op) const { return scene().scheduler().isInvoking(*this, op); }
+void Component::cancelInvoke() {
+    scene().scheduler().cancelInvoke(*this);
+}
+void Component::cancelInvoke(std::string_view op) {
+    scene().scheduler().cancelInvoke(*this, op);
+}
+bool Component::isInvoking(std::string_view op) const {
+    return scene().scheduler().isInvoking(*this, op);
+}
 
 }  // namespace qb

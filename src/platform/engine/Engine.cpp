@@ -16,7 +16,8 @@ Engine::Engine(const EngineOptions& o)
       loader_(std::make_unique<SceneLoader>(o.assetsDir)),
       scenes_(*this, *loader_) {
     if (o.traceObserver) trace_.setObserver(o.traceObserver);
-    if (o.traceToMemory) trace_.openMemory();
+    if (o.traceToMemory)
+        trace_.openMemory();
     else if (!o.tracePath.empty() && !trace_.open(o.tracePath))
         throw std::runtime_error("cannot write the trace file " + o.tracePath);
     log_.setQuiet(o.quietLog);

@@ -43,11 +43,16 @@ Registry& registry() {
 
 const char* valueKindName(ValueKind k) {
     switch (k) {
-        case ValueKind::Int: return "integer";
-        case ValueKind::Float: return "number";
-        case ValueKind::Bool: return "bool";
-        case ValueKind::String: return "string";
-        case ValueKind::Object: return "object reference";
+        case ValueKind::Int:
+            return "integer";
+        case ValueKind::Float:
+            return "number";
+        case ValueKind::Bool:
+            return "bool";
+        case ValueKind::String:
+            return "string";
+        case ValueKind::Object:
+            return "object reference";
     }
     return "?";
 }

@@ -13,7 +13,9 @@ namespace qb {
 Scene::Scene(Engine& engine, std::string name)
     : engine_(engine), name_(std::move(name)), scheduler_(engine.time()) {}
 
-Scene::~Scene() { teardown(); }
+Scene::~Scene() {
+    teardown();
+}
 
 void Scene::teardown() {
     for (auto& o : objects_)
@@ -83,7 +85,8 @@ SceneObject& Scene::spawn(const SceneTemplate& tmpl, Vec3 position, Quat rotatio
 }
 
 void Scene::destroy(SceneObject& obj, float delaySeconds) {
-    double due = delaySeconds > 0 ? engine_.time().time() + delaySeconds : -std::numeric_limits<double>::infinity();
+    double due =
+        delaySeconds > 0 ? engine_.time().time() + delaySeconds : -std::numeric_limits<double>::infinity();
     pendingDestroy_.push_back({&obj, due});
 }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "platform/engine/Scheduler.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Scheduler.h"
 
 namespace qb {
 
@@ -66,7 +66,8 @@ public:
     }
 
     // A copy of a template, placed in world space; it is active and awake at once.
-    SceneObject& spawn(const SceneTemplate& tmpl, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+    SceneObject& spawn(const SceneTemplate& tmpl, Vec3 position, Quat rotation,
+                       SceneObject* parent = nullptr);
     // Destroyed at the end of this frame, or after that many scaled seconds.
     void destroy(SceneObject& obj, float delaySeconds = 0);
 

@@ -40,8 +40,10 @@ void SceneObject::settle(const std::vector<SceneObject*>& changed, bool active) 
     for (SceneObject* o : changed) {
         // A callback may already have switched it back; that change ran its own callbacks.
         if (o->activeInHierarchy_ != active) continue;
-        if (active) o->scene_->wake(*o);
-        else o->disableComponents();
+        if (active)
+            o->scene_->wake(*o);
+        else
+            o->disableComponents();
     }
 }
 
@@ -103,7 +105,9 @@ bool SceneObject::isDescendantOf(const SceneObject& other) const {
     return false;
 }
 
-void SceneObject::markTransformChanged() { version_ = ++gTransformClock; }
+void SceneObject::markTransformChanged() {
+    version_ = ++gTransformClock;
+}
 
 uint64_t SceneObject::transformVersion() const {
     uint64_t v = version_;

@@ -66,10 +66,14 @@ bool Scheduler::due(const Entry& e) const {
     const auto& p = e.handle.promise();
     if (time_.frameCount() <= p.frame) return false;
     switch (p.wait) {
-        case WaitKind::Frame: return true;
-        case WaitKind::Seconds: return time_.reached(p.due);
-        case WaitKind::UnscaledSeconds: return time_.reachedUnscaled(p.due);
-        case WaitKind::None: return true;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::Seconds:
+            return time_.reached(p.due);
+        case WaitKind::UnscaledSeconds:
+            return time_.reachedUnscaled(p.due);
+        case WaitKind::None:
+            return true;
     }
     return false;
 }

@@ -46,8 +46,8 @@ private:
         std::string name;
         Sequence::Handle handle;  // empty for a delayed call
         const OpInfo* op;
-        double due;      // delayed calls: scaled time
-        int64_t frame;   // delayed calls: the frame they were made in, never the one they run in
+        double due;     // delayed calls: scaled time
+        int64_t frame;  // delayed calls: the frame they were made in, never the one they run in
         bool stopped;
     };
     bool due(const Entry& e) const;

@@ -62,10 +62,16 @@ struct WaitAwaiter {
 };
 
 // Scaled game seconds: stands still while the time scale is 0.
-inline WaitAwaiter seconds(double s) { return {WaitKind::Seconds, s}; }
+inline WaitAwaiter seconds(double s) {
+    return {WaitKind::Seconds, s};
+}
 // Real seconds, independent of the time scale.
-inline WaitAwaiter unscaledSeconds(double s) { return {WaitKind::UnscaledSeconds, s}; }
+inline WaitAwaiter unscaledSeconds(double s) {
+    return {WaitKind::UnscaledSeconds, s};
+}
 // Resumes in the next frame, whatever the time scale.
-inline WaitAwaiter nextFrame() { return {WaitKind::Frame, 0}; }
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::Frame, 0};
+}
 
 }  // namespace qb

@@ -23,18 +23,18 @@ class Trace;
 enum class AdsMode { Fill, NoFill, Absent };
 
 class Ads {
-  public:
+public:
     static constexpr double kRewardedVideoSeconds = 5;
 
     // Handlers of one of the service's events. A handler may add or remove handlers, itself
     // included, while the event runs; a handler removed meanwhile is not called.
     class Event {
-      public:
+    public:
         // Returns the handle that removes it.
         int add(std::function<void()> handler);
         void remove(int handle);
 
-      private:
+    private:
         friend class Ads;
         void fire();
         std::vector<std::pair<int, std::function<void()>>> handlers_;
@@ -72,7 +72,7 @@ class Ads {
     // Once a frame, before the frame's input: delivers the events that are due.
     void tick();
 
-  private:
+private:
     bool filled() const { return mode_ == AdsMode::Fill && initialized_; }
 
     AdsMode mode_;

@@ -9,7 +9,8 @@
 
 namespace qb {
 
-Analytics::Analytics(const std::filesystem::path& dataDir, Log& log, Trace& trace) : log_(log), trace_(trace) {
+Analytics::Analytics(const std::filesystem::path& dataDir, Log& log, Trace& trace)
+    : log_(log), trace_(trace) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     std::filesystem::path file = dataDir / "events.jsonl";
@@ -25,7 +26,8 @@ void Analytics::designEvent(std::string_view value) {
     trace_.event("design").str("value", value);
     if (!file_) return;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::system_clock::now().time_since_epoch()).count();
+                  std::chrono::system_clock::now().time_since_epoch())
+                  .count();
     std::string line = "{\"type\":\"design\",\"value\":";
     Trace::appendEscaped(line, value);
     line += ",\"unix_ms\":" + std::to_string(ms) + "}\n";

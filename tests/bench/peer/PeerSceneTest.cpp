@@ -15,7 +15,6 @@
 #include "peer/PeerSetup.h"
 #include "peer/PeerTypes.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneObject.h"

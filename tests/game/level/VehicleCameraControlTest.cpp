@@ -130,7 +130,7 @@ TEST(VehicleCameraControl, WritesWithoutResettingTheCamera) {
 // Each case starts from an untouched scene (an index that sets nothing up) and compares the camera
 // with one activated by hand from a known target and settings.
 class CameraActivation : public ::testing::Test {
-  protected:
+protected:
     static Vec3 setUpCamera(int levelNo) {
         GameplayRun run(12);
         run.run(1);

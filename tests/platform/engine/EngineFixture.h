@@ -12,11 +12,11 @@
 
 #include "Probe.h"
 #include "TempDir.h"
-#include "support/TraceLines.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "support/TraceLines.h"
 
 namespace qb::test {
 

@@ -19,7 +19,7 @@ namespace {
 // A target facing +x at (10, 0, 5), another facing -z at (-20, 3, 0), and an inactive camera
 // following the first (distance 8, height 4, view-height ratio 0.5; orbit distance 10, 5 to 60 degrees).
 class FollowCameraTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     FollowCameraTest() {
@@ -49,7 +49,7 @@ class FollowCameraTest : public ::testing::Test {
 
     std::unique_ptr<Engine> engine_;
 
-  private:
+private:
     std::filesystem::path dir_;
 };
 

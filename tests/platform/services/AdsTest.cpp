@@ -15,7 +15,7 @@ namespace {
 
 // A headless engine with the advertising stand-in in one mode; frames of 1/60 s.
 class AdsTest : public ::testing::Test {
-  protected:
+protected:
     void start(AdsMode mode) {
         EngineOptions o;
         o.assetsDir = dir_.path() / "assets";
@@ -34,8 +34,9 @@ class AdsTest : public ::testing::Test {
     std::vector<std::string> adLines() const {
         std::vector<std::string> out;
         for (const nlohmann::json& line : test::traceLines(engine_->trace(), "ad"))
-            out.push_back(line["call"].get<std::string>() +
-                          (line.contains("placement") ? " " + std::to_string(line["placement"].get<int>()) : ""));
+            out.push_back(
+                line["call"].get<std::string>() +
+                (line.contains("placement") ? " " + std::to_string(line["placement"].get<int>()) : ""));
         return out;
     }
     // Counts the deliveries of each event.

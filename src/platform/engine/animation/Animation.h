@@ -19,7 +19,7 @@ class Graphic;
 class Image;
 
 class Animation : public Component {
-  public:
+public:
     static void describe(TypeInfo<Animation>& t);
     void Awake() override;
     void Update() override;
@@ -37,7 +37,7 @@ class Animation : public Component {
 
     std::vector<AnimationClip> clips;
 
-  private:
+private:
     struct Target {
         const AnimationClip::Track* track;
         SceneObject* obj;

@@ -15,7 +15,7 @@ namespace qb {
 class SoundClip;
 
 class AudioMixer {
-  public:
+public:
     // Voices beyond this replace the oldest one-shot (or, failing that, the oldest voice).
     static constexpr int kMaxVoices = 64;
     using SourceId = const void*;
@@ -36,7 +36,7 @@ class AudioMixer {
     // to sampleRate, summed and clamped to [-1, 1]. Voices advance by that many frames.
     void mix(float* out, int frames, int channels, int sampleRate);
 
-  private:
+private:
     struct Voice {
         SourceId source = nullptr;
         const SoundClip* clip = nullptr;  // nullptr: a free slot

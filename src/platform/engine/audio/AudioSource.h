@@ -16,7 +16,7 @@ class AudioMixer;
 class SoundClip;
 
 class AudioSource : public Component {
-  public:
+public:
     static void describe(TypeInfo<AudioSource>& t);
 
     void OnEnable() override;
@@ -44,7 +44,7 @@ class AudioSource : public Component {
     void setPitch(float pitch);
     bool playOnAwake() const { return playOnAwake_; }
 
-  private:
+private:
     // Authored values are held to what the mixer supports.
     float levelVolume() const;
     float levelPitch() const;

@@ -21,12 +21,12 @@ namespace qb {
 class SoundClip;
 
 class SoundError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 class ClipSynth {
-  public:
+public:
     // Validates a description; errors name the file and the field ("layers[2].freq").
     ClipSynth(const nlohmann::json& desc, const std::string& file);
     std::unique_ptr<SoundClip> render(std::string name) const;
@@ -34,7 +34,7 @@ class ClipSynth {
     int sampleRate() const { return sampleRate_; }
     double length() const { return length_; }
 
-  private:
+private:
     enum class Wave { Sine, Square, Saw, Triangle, Noise };
     struct Layer {
         Wave wave = Wave::Sine;

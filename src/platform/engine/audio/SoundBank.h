@@ -14,7 +14,7 @@
 namespace qb {
 
 class SoundBank {
-  public:
+public:
     explicit SoundBank(std::filesystem::path soundsDir) : dir_(std::move(soundsDir)) {}
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
@@ -24,7 +24,7 @@ class SoundBank {
     const SoundClip& clip(std::string_view name);
     static bool isPlainName(std::string_view name);
 
-  private:
+private:
     std::filesystem::path dir_;
     std::map<std::string, std::unique_ptr<SoundClip>, std::less<>> clips_;
 };

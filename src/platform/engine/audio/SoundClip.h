@@ -7,7 +7,7 @@
 namespace qb {
 
 class SoundClip {
-  public:
+public:
     SoundClip(std::string name, int sampleRate, std::vector<float> samples)
         : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {}
     SoundClip(const SoundClip&) = delete;
@@ -21,7 +21,7 @@ class SoundClip {
     // Seconds, at a pitch of 1.
     double length() const { return static_cast<double>(samples_.size()) / sampleRate_; }
 
-  private:
+private:
     std::string name_;
     int sampleRate_;
     std::vector<float> samples_;

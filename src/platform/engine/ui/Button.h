@@ -12,7 +12,7 @@ namespace qb {
 class Scene;
 
 class Button : public Selectable {
-  public:
+public:
     static void describe(TypeInfo<Button>& t);
 
     // Fires onClick in order; false, firing nothing, unless the button answers.
@@ -20,7 +20,7 @@ class Button : public Selectable {
 
     std::vector<Binding> onClick;
 
-  private:
+private:
     void onPointerClick(WidgetInput&) override { press(); }
 };
 

@@ -14,7 +14,7 @@
 namespace qb {
 
 class Canvas : public Component {
-  public:
+public:
     static void describe(TypeInfo<Canvas>& t);
     void Awake() override;
 
@@ -44,7 +44,7 @@ class Canvas : public Component {
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
 
-  private:
+private:
     template <class F>
     static void visitChildren(const SceneObject& parent, const ScreenRect& rect, F& visit) {
         for (SceneObject* child : parent.children()) {

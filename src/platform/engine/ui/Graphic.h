@@ -8,7 +8,7 @@
 namespace qb {
 
 class Graphic : public Component {
-  public:
+public:
     Color color;
     bool raycastTarget = true;
 };

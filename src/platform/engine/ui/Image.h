@@ -10,7 +10,7 @@
 namespace qb {
 
 class Image : public Graphic {
-  public:
+public:
     enum class FillMethod { Horizontal, Vertical, Radial };
 
     static void describe(TypeInfo<Image>& t);
@@ -22,7 +22,7 @@ class Image : public Graphic {
     std::string sprite;
     FillMethod fillMethod = FillMethod::Horizontal;
 
-  private:
+private:
     float fillAmount_ = 1;
 };
 

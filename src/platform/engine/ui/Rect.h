@@ -15,7 +15,7 @@
 namespace qb {
 
 class Rect : public Component {
-  public:
+public:
     static void describe(TypeInfo<Rect>& t);
 
     // In window pixels for a window of that size, through the canvas and every parent. Outside a

@@ -10,7 +10,7 @@
 namespace qb {
 
 class Text : public Graphic {
-  public:
+public:
     // Where the text sits in its rectangle.
     enum class Alignment {
         UpperLeft,
@@ -32,7 +32,7 @@ class Text : public Graphic {
     float fontSize = 24;  // canvas units
     Alignment alignment = Alignment::MiddleCenter;
 
-  private:
+private:
     std::string text_;
 };
 

@@ -12,7 +12,7 @@
 namespace qb {
 
 class TextInput : public Selectable {
-  public:
+public:
     static void describe(TypeInfo<TextInput>& t);
 
     const std::string& text() const { return text_; }
@@ -28,7 +28,7 @@ class TextInput : public Selectable {
     int characterLimit = 0;
     std::vector<Binding> onEndEdit;
 
-  private:
+private:
     void onPointerClick(WidgetInput& input) override;
 
     std::string text_;

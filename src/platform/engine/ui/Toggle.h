@@ -8,7 +8,7 @@
 namespace qb {
 
 class Toggle : public Selectable {
-  public:
+public:
     static void describe(TypeInfo<Toggle>& t);
 
     // Fires onValueChanged when the value changes, whether or not the toggle answers (code sets it).
@@ -19,7 +19,7 @@ class Toggle : public Selectable {
     bool isOn = false;
     std::vector<Binding> onValueChanged;
 
-  private:
+private:
     void onPointerClick(WidgetInput&) override { toggle(); }
 };
 

@@ -46,7 +46,7 @@ struct OrbitSettings {
 };
 
 class FollowCamera : public Component {
-  public:
+public:
     static void describe(TypeInfo<FollowCamera>& t);
 
     SceneObject* target = nullptr;
@@ -66,7 +66,7 @@ class FollowCamera : public Component {
     float orbitYaw() const { return orbitYaw_; }
     float orbitPitch() const { return orbitPitch_; }
 
-  private:
+private:
     void placeSmoothFollow(Vec3 targetPos);
     void placeOrbit(Vec3 targetPos);
     // Takes the follow state of the current mode from where the camera stands, so a mode change

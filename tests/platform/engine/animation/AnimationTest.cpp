@@ -34,7 +34,7 @@ AnimationClip clip(std::string name, std::vector<Track> tracks, float length = 0
 // A panel whose player has "grow" (scale x 0 to 2 over 0.5 s, and position x through 0, 10, 4) and
 // "fade" (the panel's image alpha, 1 to 0 over 0.25 s).
 class Clips : public EngineFixture {
-  protected:
+protected:
     Clips() {
         registerAllTypes();
         panel_ = &object("panel");

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "../TempDir.h"
-#include "support/TraceLines.h"
 #include "app/AllTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/audio/SoundClip.h"
+#include "support/TraceLines.h"
 
 namespace qb::test {
 
 class AudioFixture : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     AudioFixture() {
@@ -55,7 +55,7 @@ class AudioFixture : public ::testing::Test {
     // The trace's events of that name, parsed.
     std::vector<nlohmann::json> traced(std::string_view ev) const { return traceLines(engine_->trace(), ev); }
 
-  private:
+private:
     TempDir dir_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Scene> scene_;  // after the engine: goes first

@@ -15,7 +15,7 @@ namespace {
 using Line = std::tuple<std::string, std::string, std::string>;  // obj, action, clip
 
 class AudioSourceTest : public test::AudioFixture {
-  protected:
+protected:
     AudioSource& source(const std::string& name, SceneObject* parent = nullptr) {
         auto& s = scene().createObject(name, parent).addComponent<AudioSource>();
         return s;

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 const char* kBeep = R"({"sampleRate": 8000, "length": 0.25, "layers": [{"wave": "sine", "freq": 440}]})";
 
 class SoundBankTest : public ::testing::Test {
-  protected:
+protected:
     SoundBankTest() { dir_.write("sounds/beep.json", kBeep); }
     std::string clipError(std::string_view name) {
         try {

@@ -14,7 +14,7 @@ namespace {
 const char* kBeep = R"({"sampleRate": 8000, "length": 0.25, "layers": [{"wave": "sine", "freq": 440}]})";
 
 class SoundFieldTest : public test::AudioFixture {
-  protected:
+protected:
     SoundFieldTest() { writeAsset("sounds/beep.json", kBeep); }
 
     // A scene whose object Rig/Speaker carries one AudioSource with these fields.

@@ -35,7 +35,7 @@ TEST(CanvasScale, BlendsWidthAndHeightFits) {
 // Fitting the height: a wider window shows more canvas units across, so right-anchored widgets move
 // right while centred ones stay centred, and the larger window also scales everything by 1.5.
 class RectLayout : public UiFixture {
-  protected:
+protected:
     static constexpr Vec2 kSmall{1280, 720};   // 1280×720 canvas units, scale 1
     static constexpr Vec2 kLarge{2880, 1080};  // 1920×720 canvas units, scale 1.5
     RectLayout() { canvas().matchWidthOrHeight = 1; }

@@ -20,7 +20,7 @@ namespace qb::test {
 
 // Notes each call of its operations; hook runs inside ping.
 class UiReceiver : public Component {
-  public:
+public:
     static void describe(TypeInfo<UiReceiver>& t) {
         t.op("ping", &UiReceiver::ping);
         t.op("say", &UiReceiver::say);
@@ -62,7 +62,7 @@ inline void registerUiTestTypes() {
 }
 
 class UiFixture : public EngineFixture {
-  protected:
+protected:
     static constexpr Vec2 kWindow{1280, 720};
 
     UiFixture() {
@@ -97,7 +97,7 @@ class UiFixture : public EngineFixture {
         return Binding{receiver_, registry().of<UiReceiver>().op(op), std::move(args)};
     }
 
-  private:
+private:
     SceneObject* canvasObj_;
     Canvas* canvas_;
     UiReceiver* receiver_;

@@ -22,7 +22,7 @@ using ::testing::HasSubstr;
 
 // The widgets and the mini-objective panel's two clips as a scene file writes them.
 class UiScene : public EngineFixture {
-  protected:
+protected:
     UiScene() {
         registerUiTestTypes();
         SceneLoader loader(QB_TEST_DIR "/data/ui-widgets");

@@ -17,7 +17,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class ButtonPress : public UiFixture {
-  protected:
+protected:
     ButtonPress() {
         panel_ = &box("panel", {600, 400});
         ok_ = &box("ok", {200, 80}, {}, panel_);
