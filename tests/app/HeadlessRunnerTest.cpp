@@ -7,41 +7,20 @@
 #include <sstream>
 #include <string>
 
-#include "../platform/engine/TempDir.h"
-#include "HeadlessProbe.h"
-#include "app/AllTypes.h"
-#include "app/headless/HeadlessRunner.h"
+#include "HeadlessRunFixture.h"
 
 namespace qb::test {
 namespace {
 
 // Public: the table of failure cases sets the fixture up through a reference.
-class HeadlessRunnerTest : public testing::Test {
+class HeadlessRunnerTest : public HeadlessRunFixture {
 public:
-    HeadlessRunnerTest() {
-        registerAllTypes();
-        registerHeadlessProbe();
-        options.assetsDir = std::filesystem::path(QB_TEST_DIR) / "data/headless";
-        options.dataDir = dir.path() / "data";
-        options.scene = "Tiny";
-        options.seconds = 1;
-        options.tracePath = (dir.path() / "trace.jsonl").string();
-    }
-    void script(const std::string& text) {
-        dir.write("script.jsonl", text);
-        options.scriptPath = dir.path() / "script.jsonl";
-    }
-    int run() { return runHeadless(options, out, err); }
     nlohmann::json lastEvent() const {
         std::ifstream in(options.tracePath);
         std::string line, last;
         while (std::getline(in, line)) last = line;
         return nlohmann::json::parse(last);
     }
-
-    TempDir dir;
-    HeadlessOptions options;
-    std::ostringstream out, err;
 };
 
 std::string call(const char* when, const char* op, const char* args = "[]") {

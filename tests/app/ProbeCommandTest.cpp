@@ -8,32 +8,17 @@
 #include <sstream>
 #include <string>
 
-#include "../platform/engine/TempDir.h"
-#include "HeadlessProbe.h"
-#include "app/AllTypes.h"
-#include "app/headless/HeadlessRunner.h"
+#include "HeadlessRunFixture.h"
 #include "app/headless/ScriptPlayer.h"
 
 namespace qb::test {
 namespace {
 
-class ProbeCommandTest : public testing::Test {
+class ProbeCommandTest : public HeadlessRunFixture {
 protected:
-    ProbeCommandTest() {
-        registerAllTypes();
-        registerHeadlessProbe();
-        options.assetsDir = std::filesystem::path(QB_TEST_DIR) / "data/headless";
-        options.dataDir = dir.path() / "data";
-        options.scene = "Tiny";
-        options.seconds = 1;
-        options.tracePath = (dir.path() / "trace.jsonl").string();
-    }
-    int run(const std::string& script) {
-        dir.write("script.jsonl", script + "\n");
-        options.scriptPath = dir.path() / "script.jsonl";
-        out.str("");
-        err.str("");
-        return runHeadless(options, out, err);
+    int run(const std::string& line) {
+        script(line + "\n");
+        return HeadlessRunFixture::run();
     }
     // Ordered: the fields keep the order the line asked for them in.
     std::vector<nlohmann::ordered_json> probes() const {
@@ -43,10 +28,6 @@ protected:
             if (auto e = nlohmann::ordered_json::parse(line); e["ev"] == "probe") found.push_back(e);
         return found;
     }
-
-    TempDir dir;
-    HeadlessOptions options;
-    std::ostringstream out, err;
 };
 
 TEST_F(ProbeCommandTest, WritesTransformActiveFlagAndFieldsInTheOrderAsked) {
