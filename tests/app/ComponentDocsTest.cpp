@@ -72,7 +72,7 @@ TEST(ComponentDocs, ListsFieldsInOrderWithKindAndDefaultAndTheOperations) {
         "| `label` | string | `\"unset\"` |",
         "| `tint` | colour [r, g, b, a] | `[0.0,0.0,0.0,0.0]` |",
         "| `mode` | enum (Idle, Patrol, Chase) | `\"Idle\"` |",
-        "| `receiver` | component reference (Receiver) | `null` |",
+        "| `receiver` | component reference (Receiver) | required |",
         "| `prefab` | template | `null` |",
         "| `ints` | integers | `[9,9]` |",
         "| `home` | record {label: string, at: object reference, wait: number, onArrive: bindings} | "

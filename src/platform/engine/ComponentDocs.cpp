@@ -28,11 +28,16 @@ void describeType(const TypeInfoBase& type, std::string& out) {
         const std::unique_ptr<Component> fresh = type.create();
         void* owner = static_cast<void*>(fresh.get());
         out += "| Field | Kind | Default |\n| --- | --- | --- |\n";
-        for (const FieldInfo& f : type.fields)
-            out += "| `" + f.name + "` | " + cell(FieldKinds::describe(f)) + " | `" +
-                   cell(FieldKinds::write(f, f.access(owner))
-                            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
-                   "` |\n";
+        for (const FieldInfo& f : type.fields) {
+            const nlohmann::json value = FieldKinds::write(f, f.access(owner));
+            const bool required = !f.optional && value.is_null() &&
+                                  (f.kind == FieldKind::Object || f.kind == FieldKind::ComponentRef);
+            const std::string shown =
+                required
+                    ? "required"
+                    : "`" + cell(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + "`";
+            out += "| `" + f.name + "` | " + cell(FieldKinds::describe(f)) + " | " + shown + " |\n";
+        }
     }
     out += "\n";
     if (type.ops.empty()) {
@@ -51,7 +56,7 @@ std::string ComponentDocs::markdown(const Registry& registry) {
         "# Components\n\n"
         "Every component type a scene file can name: its fields, in declaration order, with their kind and\n"
         "default, and the operations that bindings, delayed calls and the headless `call` command can "
-        "name.\n\n"
+        "name. A reference whose default is \"required\" must be authored, or the scene does not load.\n\n"
         "Generated: `build/quillborn --describe > docs/components.md`. Do not edit by hand.\n";
     for (const TypeInfoBase* type : registry.types())
         if (type->create) describeType(*type, out);
