@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/cameras/CameraAdjustment.h"
 #include "game/frontend/CashManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/SoundController.h"
@@ -20,6 +21,7 @@ void registerGameTypes() {
     r.add<CashManager>("CashManager");
     r.add<PlayerHealth>("PlayerHealth");
     r.add<ParkPoint>("ParkPoint");
+    r.add<CameraAdjustment>("CameraAdjustment");
 }
 
 }  // namespace qb
