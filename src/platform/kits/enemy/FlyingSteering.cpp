@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/PhysicsWorld.h"
@@ -37,14 +38,14 @@ void FlyingSteering::describe(TypeInfo<FlyingSteering>& t) {
     t.field("clearance", &FlyingSteering::clearance);
 }
 
-bool FlyingSteering::blocked(PhysicsWorld& world, Vec3 from, Vec3 dir, uint32_t mask,
-                             const SceneObject* ignore) const {
+std::optional<Vec3> FlyingSteering::blocked(PhysicsWorld& world, Vec3 from, Vec3 dir, uint32_t mask,
+                                            const SceneObject* ignore) const {
     // The centre and the underside: a body skimming a roof edge is blocked too.
     for (Vec3 origin : {from, from - Vec3::up() * clearance})
         if (auto hit = world.raycast(origin, dir, lookAhead + clearance, mask);
             hit && !part(hit->object, ignore))
-            return true;
-    return false;
+            return hit->normal;
+    return std::nullopt;
 }
 
 float FlyingSteering::groundBelow(PhysicsWorld& world, Vec3 position, uint32_t mask,
@@ -68,25 +69,26 @@ Vec3 FlyingSteering::step(PhysicsWorld& world, Vec3 position, Vec3 goal, float d
 
     if (cruise > 0 && gap > 0.05f) {
         const Vec3 dir = to / gap;
-        if (blocked(world, position, dir, layerMask, ignore)) {
+        if (auto wall = blocked(world, position, dir, layerMask, ignore)) {
             if (!blocked(world, position + Vec3::up() * climbProbe, dir, layerMask, ignore)) {
                 // Low enough to climb: rise first, creep forward.
                 rise = climbSpeed;
                 want = dir * (cruise * 0.2f);
             } else {
                 want = Vec3();
-                for (float turn : kTurns) {
-                    for (float s : {side_, -side_}) {
-                        const Vec3 d = Quat::angleAxis(turn * s, Vec3::up()) * dir;
-                        if (!blocked(world, position, d, layerMask, ignore)) {
-                            side_ = s;
-                            want = d * cruise;
-                            break;
-                        }
-                    }
-                    if (want.sqrLength() > 0) break;
-                }
-                if (want.sqrLength() == 0) rise = climbSpeed;  // boxed in: only up is left
+                // Along the wall first, on the side that worked last; then wider turns, for corners.
+                const Vec3 along = flat(cross(Vec3::up(), *wall)).normalized();
+                auto tryWay = [&](Vec3 d, float s) {
+                    if (d.sqrLength() < 0.5f || blocked(world, position, d, layerMask, ignore)) return false;
+                    side_ = s;
+                    want = d * cruise;
+                    return true;
+                };
+                bool found = tryWay(along * side_, side_) || tryWay(along * -side_, -side_);
+                for (size_t i = 0; !found && i < kTurns.size(); ++i)
+                    for (float s : {side_, -side_})
+                        if ((found = tryWay(Quat::angleAxis(kTurns[i] * s, Vec3::up()) * dir, s))) break;
+                if (!found) rise = climbSpeed;  // boxed in: only up is left
             }
         }
     }

@@ -6,6 +6,7 @@
 //
 // Per step: a few rays, no allocation, no scene search.
 #include <cstdint>
+#include <optional>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeInfo.h"
@@ -36,7 +37,9 @@ struct FlyingSteering {
     void stop() { velocity_ = Vec3(); }
 
 private:
-    bool blocked(PhysicsWorld& world, Vec3 from, Vec3 dir, uint32_t mask, const SceneObject* ignore) const;
+    // The normal of what blocks the way, if anything does.
+    std::optional<Vec3> blocked(PhysicsWorld& world, Vec3 from, Vec3 dir, uint32_t mask,
+                                const SceneObject* ignore) const;
     float groundBelow(PhysicsWorld& world, Vec3 position, uint32_t mask, const SceneObject* ignore) const;
 
     Vec3 velocity_;
