@@ -48,16 +48,15 @@ std::optional<Vec3> FlyingSteering::blocked(PhysicsWorld& world, Vec3 from, Vec3
     return std::nullopt;
 }
 
-float FlyingSteering::groundBelow(PhysicsWorld& world, Vec3 position, uint32_t mask,
-                                  const SceneObject* ignore) const {
+float FlyingSteering::groundBelow(PhysicsWorld& world, Vec3 position, uint32_t mask) const {
     auto hit = world.raycast(position, -Vec3::up(), std::numeric_limits<float>::infinity(), mask);
-    return hit && !part(hit->object, ignore) ? hit->point.y : openGround;
+    return hit ? hit->point.y : openGround;
 }
 
 Vec3 FlyingSteering::step(PhysicsWorld& world, Vec3 position, Vec3 goal, float dt, uint32_t layerMask,
                           const SceneObject* ignore) {
     if (dt <= 0) return position;
-    const float ground = groundBelow(world, position, layerMask, ignore);
+    const float ground = groundBelow(world, position, layerMask);
     const float goalY = std::clamp(goal.y, ground + minHeight, ground + std::max(maxHeight, minHeight));
 
     // Horizontal: toward the goal, easing in over the last stretch so the body settles on it.

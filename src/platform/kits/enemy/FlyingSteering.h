@@ -40,7 +40,8 @@ private:
     // The normal of what blocks the way, if anything does.
     std::optional<Vec3> blocked(PhysicsWorld& world, Vec3 from, Vec3 dir, uint32_t mask,
                                 const SceneObject* ignore) const;
-    float groundBelow(PhysicsWorld& world, Vec3 position, uint32_t mask, const SceneObject* ignore) const;
+    // What lies below counts as ground, the target included: the band then rides above it.
+    float groundBelow(PhysicsWorld& world, Vec3 position, uint32_t mask) const;
 
     Vec3 velocity_;
     float side_ = 1;  // the turn (+1 right, -1 left) that last got round an obstacle
