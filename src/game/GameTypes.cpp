@@ -5,7 +5,9 @@
 #include "game/level/LevelManager.h"
 #include "game/level/SoundController.h"
 #include "game/objectives/ParkPoint.h"
+#include "game/player/EnemyDeathManager.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/Waypoint.h"
 #include "game/ui/FadeInOut.h"
 #include "game/ui/UiManager.h"
 #include "platform/engine/Registry.h"
@@ -22,6 +24,8 @@ void registerGameTypes() {
     r.add<PlayerHealth>("PlayerHealth");
     r.add<ParkPoint>("ParkPoint");
     r.add<CameraAdjustment>("CameraAdjustment");
+    r.add<EnemyDeathManager>("EnemyDeathManager");
+    r.add<Waypoint>("Waypoint");
 }
 
 }  // namespace qb

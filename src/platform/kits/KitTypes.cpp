@@ -3,6 +3,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/kits/camera/FollowCamera.h"
 #include "platform/kits/enemy/LocationDamage.h"
+#include "platform/kits/enemy/ShooterAI.h"
 #include "platform/kits/joystick/Joystick.h"
 #include "platform/kits/weapons/HomingMissile.h"
 #include "platform/kits/weapons/WeaponLauncher.h"
@@ -13,6 +14,7 @@ void registerKitTypes() {
     Registry& r = registry();
     r.add<FollowCamera>("FollowCamera");
     r.add<LocationDamage>("LocationDamage");
+    r.add<ShooterAI>("ShooterAI");
     r.add<WeaponLauncher>("WeaponLauncher");
     r.add<HomingMissile>("HomingMissile");
     r.add<Joystick>("Joystick");

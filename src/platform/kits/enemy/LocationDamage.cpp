@@ -11,13 +11,17 @@ namespace qb {
 void LocationDamage::describe(TypeInfo<LocationDamage>& t) {
     t.field("hitPoints", &LocationDamage::hitPoints);
     t.field("mechRobot", &LocationDamage::mechRobot);
+    t.field("onHit", &LocationDamage::onHit);
 }
 
 void LocationDamage::ApplyDamage(float damage, Vec3 /*attackDirection*/, Vec3 /*attackerPosition*/,
                                  const SceneObject* /*attacker*/, bool /*fromPlayer*/, bool /*explosion*/) {
     if (dead_) return;
     hitPoints -= damage;
-    if (hitPoints <= 0) die();
+    if (hitPoints <= 0)
+        die();
+    else if (damage > 0)
+        for (const Binding& b : onHit) b.fire();
 }
 
 void LocationDamage::die() {

@@ -1,6 +1,8 @@
 #pragma once
 // An enemy's hit points and its death. Weapons and contacts call ApplyDamage; when the hit points
 // run out the enemy dies once, and its death is announced to the scene's EnemyDeathListeners.
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeInfo.h"
@@ -20,6 +22,8 @@ public:
     float hitPoints = 100;
     // Mech robots die without the blast cue.
     bool mechRobot = false;
+    // Fired by each hit that does damage and leaves the enemy alive: its hit reaction.
+    std::vector<Binding> onHit;
 
 private:
     void die();
