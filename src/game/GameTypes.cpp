@@ -1,11 +1,13 @@
 #include "game/GameTypes.h"
 
 #include "game/frontend/CashManager.h"
+#include "game/frontend/NativeAdsHandler.h"
 #include "game/frontend/RewardedVideoManger.h"
 #include "game/level/LevelManager.h"
 #include "game/level/SoundController.h"
 #include "game/objectives/ParkPoint.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/waterFail.h"
 #include "game/ui/FadeInOut.h"
 #include "game/ui/UiManager.h"
 #include "platform/engine/Registry.h"
@@ -21,6 +23,8 @@ void registerGameTypes() {
     r.add<CashManager>("CashManager");
     r.add<PlayerHealth>("PlayerHealth");
     r.add<RewardedVideoManger>("RewardedVideoManger");
+    r.add<NativeAdsHandler>("NativeAdsHandler");
+    r.add<waterFail>("waterFail");
     r.add<ParkPoint>("ParkPoint");
 }
 
