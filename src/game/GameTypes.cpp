@@ -2,12 +2,15 @@
 
 #include "game/cameras/CameraAdjustment.h"
 #include "game/frontend/CashManager.h"
+#include "game/frontend/NativeAdsHandler.h"
+#include "game/frontend/RewardedVideoManger.h"
 #include "game/level/LevelManager.h"
 #include "game/level/SoundController.h"
 #include "game/objectives/ParkPoint.h"
 #include "game/player/EnemyDeathManager.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/Waypoint.h"
+#include "game/player/waterFail.h"
 #include "game/ui/FadeInOut.h"
 #include "game/ui/UiManager.h"
 #include "platform/engine/Registry.h"
@@ -22,6 +25,9 @@ void registerGameTypes() {
     r.add<FadeInOut>("FadeInOut");
     r.add<CashManager>("CashManager");
     r.add<PlayerHealth>("PlayerHealth");
+    r.add<RewardedVideoManger>("RewardedVideoManger");
+    r.add<NativeAdsHandler>("NativeAdsHandler");
+    r.add<waterFail>("waterFail");
     r.add<ParkPoint>("ParkPoint");
     r.add<CameraAdjustment>("CameraAdjustment");
     r.add<EnemyDeathManager>("EnemyDeathManager");

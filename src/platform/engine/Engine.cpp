@@ -25,6 +25,7 @@ Engine::Engine(const EngineOptions& o)
     prefs_ = std::make_unique<Prefs>(dataDir_, log_, &trace_);
     analytics_ = std::make_unique<Analytics>(dataDir_, log_, trace_);
     ads_ = std::make_unique<Ads>(o.adsMode, time_, trace_);
+    if (o.adsInitialised) ads_->initialize(false);
     sounds_ = std::make_unique<SoundBank>(o.assetsDir / "sounds");
     audio_ = std::make_unique<AudioMixer>();
 }
@@ -69,6 +70,8 @@ void Engine::frame(float unscaledDt) {
 void Engine::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    // What the scene's components do on their way out is traced before the final line.
+    scenes_.unload();
     if (trace_.enabled()) {
         std::string all = "{";
         for (const auto& [k, v] : prefs_->all()) {
