@@ -2,6 +2,7 @@
 
 #include "game/cameras/CameraAdjustment.h"
 #include "game/frontend/CashManager.h"
+#include "game/frontend/RewardedVideoManger.h"
 #include "game/level/LevelManager.h"
 #include "game/level/SoundController.h"
 #include "game/objectives/ParkPoint.h"
@@ -20,6 +21,7 @@ void registerGameTypes() {
     r.add<FadeInOut>("FadeInOut");
     r.add<CashManager>("CashManager");
     r.add<PlayerHealth>("PlayerHealth");
+    r.add<RewardedVideoManger>("RewardedVideoManger");
     r.add<ParkPoint>("ParkPoint");
     r.add<CameraAdjustment>("CameraAdjustment");
 }

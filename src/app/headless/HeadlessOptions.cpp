@@ -43,6 +43,7 @@ EngineOptions engineOptions(const HeadlessOptions& o) {
     eo.seed = o.seed;
     eo.tracePath = o.tracePath;
     eo.adsMode = *Ads::parseMode(o.ads);
+    eo.adsInitialised = o.scene != HeadlessOptions().scene;
     return eo;
 }
 

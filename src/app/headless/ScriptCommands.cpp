@@ -182,14 +182,14 @@ void runAd(const json&, const std::string&, Engine& engine) {
     engine.ads().closeVideo();
 }
 
-// ---- damage: a hit through the enemies' damage component, as a weapon deals it
+// ---- damage: a hit through the enemies' damage component, as a weapon deals it, or to the
+// player's shared health pool, as either form's damage entry passes it on
 
 constexpr std::array kDamageFields{Field{"obj", Kind::String, true}, Field{"amount", Kind::Number, true}};
 
 std::string checkDamage(const json& line) {
     const std::string& obj = line["obj"].get_ref<const std::string&>();
-    if (obj.empty()) return "\"obj\" must be \"enemies\" or an enemy's name";
-    if (obj == "player") return "\"obj\": \"player\" is not supported: only \"enemies\" or an enemy's name";
+    if (obj.empty()) return "\"obj\" must be \"player\", \"enemies\" or an enemy's name";
     if (line["amount"].get<double>() < 0) return "\"amount\" must not be negative";
     return "";
 }
@@ -203,6 +203,16 @@ void runDamage(const json& line, const std::string& where, Engine& engine) {
     if (!scene) return reportError(engine, where, "damage", "no scene is running");
     const std::string& objName = line["obj"].get_ref<const std::string&>();
     const float amount = line["amount"].get<float>();
+    if (objName == "player") {
+        // Through the registry: the health pool is the game's, not the front's.
+        Binding takeDamage;
+        try {
+            takeDamage = CallResolver(*scene).call("PlayerHealth", "TakeDamage", json::array({amount}));
+        } catch (const CallError& e) {
+            return reportError(engine, where, "damage", "\"player\": " + std::string(e.what()));
+        }
+        return takeDamage.fire();
+    }
     if (objName == "enemies") {
         // Listed first: a death may spawn or activate objects.
         for (LocationDamage* d : scene->findObjectsOfType<LocationDamage>())

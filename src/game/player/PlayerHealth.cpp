@@ -1,9 +1,19 @@
 #include "game/player/PlayerHealth.h"
 
+#include <algorithm>
+
+#include "game/frontend/RewardedVideoManger.h"
 #include "game/level/LevelManager.h"
+#include "game/ui/UiManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/ui/Image.h"
 
 namespace qb {
+
+namespace {
+constexpr float kFreezeAfterDeathSeconds = 2;
+}  // namespace
 
 void PlayerHealth::describe(TypeInfo<PlayerHealth>& t) {
     t.field("levelmanager", &PlayerHealth::levelmanager).optional();
@@ -15,6 +25,54 @@ void PlayerHealth::describe(TypeInfo<PlayerHealth>& t) {
     t.field("totalArmor", &PlayerHealth::totalArmor);
     t.field("damageToDone", &PlayerHealth::damageToDone);
     t.field("isdead", &PlayerHealth::isdead);
+    t.op("TakeDamage", &PlayerHealth::TakeDamage);
+    t.op("stopTimeOnDeath", &PlayerHealth::stopTimeOnDeath);
+    t.op("reset", &PlayerHealth::reset);
+}
+
+void PlayerHealth::Start() {
+    levelmanager = scene().findObjectOfType<LevelManager>();
+    totalHealth = healthAmount;
+    totalArmor = armorAmount;
+}
+
+float PlayerHealth::TakeDamage(float damgeAmount) {
+    if (isdead) return healthAmount;
+    // A hit never heals, whatever its sender's arithmetic.
+    damgeAmount = std::max(damgeAmount, 0.0f);
+    damageToDone = damgeAmount;
+    if (armorAmount > 0) {
+        // Armour takes half of the hit; what exceeds the armour left is lost, not passed on.
+        damageToDone = damgeAmount * 0.5f;
+        armorAmount = std::max(armorAmount - damgeAmount * 0.5f, 0.0f);
+        armorBar->setFillAmount(armorAmount / totalArmor);
+    }
+    if (healthAmount <= 0) return healthAmount;
+    healthAmount = std::max(healthAmount - damageToDone, 0.0f);
+    healthBar->setFillAmount(healthAmount / totalHealth);
+    if (healthAmount == 0) {
+        isdead = true;
+        RewardedVideoManger* rewarded = RewardedVideoManger::instance;
+        if (rewarded && rewarded->IsLoaded()) {
+            invoke("stopTimeOnDeath", kFreezeAfterDeathSeconds);
+            levelmanager->uimanager->ChangeUiState(static_cast<int>(UiManager::UiStates::reward));
+        } else {
+            levelmanager->levelFail();
+        }
+    }
+    return healthAmount;
+}
+
+void PlayerHealth::stopTimeOnDeath() {
+    engine().time().setTimeScale(0);
+}
+
+void PlayerHealth::reset() {
+    healthAmount = totalHealth;
+    armorAmount = totalArmor;
+    healthBar->setFillAmount(1);
+    armorBar->setFillAmount(1);
+    isdead = false;
 }
 
 }  // namespace qb

@@ -12,6 +12,15 @@ class PlayerHealth : public Component {
 public:
     static void describe(TypeInfo<PlayerHealth>& t);
 
+    void Start() override;
+
+    // Applies one hit and returns the health left. While armour lasts, half of each hit goes to
+    // health; a negative amount counts as no damage. Hits after death change nothing.
+    float TakeDamage(float damgeAmount);
+    void stopTimeOnDeath();
+    // Full health and armour again after a watched rewarded video.
+    void reset();
+
     LevelManager* levelmanager = nullptr;
     Image* healthBar = nullptr;  // fill shows amount / total
     Image* armorBar = nullptr;

@@ -25,6 +25,7 @@ Engine::Engine(const EngineOptions& o)
     prefs_ = std::make_unique<Prefs>(dataDir_, log_, &trace_);
     analytics_ = std::make_unique<Analytics>(dataDir_, log_, trace_);
     ads_ = std::make_unique<Ads>(o.adsMode, time_, trace_);
+    if (o.adsInitialised) ads_->initialize(false);
     sounds_ = std::make_unique<SoundBank>(o.assetsDir / "sounds");
     audio_ = std::make_unique<AudioMixer>();
 }

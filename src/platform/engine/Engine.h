@@ -37,6 +37,9 @@ struct EngineOptions {
     bool traceToMemory = false;
     bool quietLog = false;
     AdsMode adsMode = AdsMode::Fill;
+    // Initialise the advertising service at once, without consent, as the splash would have: for a
+    // run that starts past the splash.
+    bool adsInitialised = false;
     // Sees every trace line from the first one on, including those written while the engine starts.
     Trace::Observer traceObserver;
 };
