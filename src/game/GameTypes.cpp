@@ -7,6 +7,8 @@
 #include "game/level/SoundController.h"
 #include "game/objectives/ParkPoint.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/WolfBasicLocomotion.h"
+#include "game/player/WolfCharacter.h"
 #include "game/ui/FadeInOut.h"
 #include "game/ui/UiManager.h"
 #include "platform/engine/Registry.h"
@@ -21,6 +23,8 @@ void registerGameTypes() {
     r.add<FadeInOut>("FadeInOut");
     r.add<CashManager>("CashManager");
     r.add<PlayerHealth>("PlayerHealth");
+    r.add<WolfBasicLocomotion>("WolfBasicLocomotion");
+    r.add<WolfCharacter>("WolfCharacter");
     r.add<RewardedVideoManger>("RewardedVideoManger");
     r.add<ParkPoint>("ParkPoint");
     r.add<CameraAdjustment>("CameraAdjustment");
