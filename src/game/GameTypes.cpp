@@ -2,6 +2,7 @@
 
 #include "game/cameras/CameraAdjustment.h"
 #include "game/frontend/CashManager.h"
+#include "game/frontend/NativeAdsHandler.h"
 #include "game/frontend/RewardedVideoManger.h"
 #include "game/level/LevelManager.h"
 #include "game/level/SoundController.h"
@@ -9,6 +10,7 @@
 #include "game/player/PlayerHealth.h"
 #include "game/player/WolfBasicLocomotion.h"
 #include "game/player/WolfCharacter.h"
+#include "game/player/waterFail.h"
 #include "game/ui/FadeInOut.h"
 #include "game/ui/UiManager.h"
 #include "platform/engine/Registry.h"
@@ -26,6 +28,8 @@ void registerGameTypes() {
     r.add<WolfBasicLocomotion>("WolfBasicLocomotion");
     r.add<WolfCharacter>("WolfCharacter");
     r.add<RewardedVideoManger>("RewardedVideoManger");
+    r.add<NativeAdsHandler>("NativeAdsHandler");
+    r.add<waterFail>("waterFail");
     r.add<ParkPoint>("ParkPoint");
     r.add<CameraAdjustment>("CameraAdjustment");
 }

@@ -54,7 +54,7 @@ void RewardedVideoManger::unsubscribe() {
 bool RewardedVideoManger::IsLoaded() {
     Ads& ads = engine().ads();
     if (RVshown || !ads.isPresent()) return false;
-    return ads.isRewardedVideoAvailable(kPlacement);
+    return ads.isRewardedVideoAvailable(Ads::kRewardedVideoPlacement);
 }
 
 void RewardedVideoManger::ShowPanel() {
@@ -64,7 +64,7 @@ void RewardedVideoManger::ShowPanel() {
 
 void RewardedVideoManger::Show() {
     Ads& ads = engine().ads();
-    if (ads.isPresent()) ads.showRewardedVideo(kPlacement);
+    if (ads.isPresent()) ads.showRewardedVideo(Ads::kRewardedVideoPlacement);
     RVshown = true;
 }
 

@@ -11,8 +11,6 @@ class UiManager;
 
 class RewardedVideoManger : public Component {
 public:
-    static constexpr int kPlacement = 6;
-
     static void describe(TypeInfo<RewardedVideoManger>& t);
 
     // The scene's rewarded-video component; empty between gameplay scenes.

@@ -7,6 +7,7 @@
 #include "game/ui/UiManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/Image.h"
 
 namespace qb {
@@ -64,6 +65,9 @@ float PlayerHealth::TakeDamage(float damgeAmount) {
 }
 
 void PlayerHealth::stopTimeOnDeath() {
+    // A refusal inside the two seconds has released time for the failure already; freezing it now
+    // would hold the failure back for good.
+    if (!levelmanager->uimanager->RewardPanel->activeInHierarchy()) return;
     engine().time().setTimeScale(0);
 }
 

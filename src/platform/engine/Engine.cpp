@@ -70,6 +70,8 @@ void Engine::frame(float unscaledDt) {
 void Engine::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    // What the scene's components do on their way out is traced before the final line.
+    scenes_.unload();
     if (trace_.enabled()) {
         std::string all = "{";
         for (const auto& [k, v] : prefs_->all()) {

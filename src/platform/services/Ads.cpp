@@ -53,7 +53,7 @@ void Ads::setTestDevice(std::string_view deviceId) {
 }
 
 void Ads::showBanner(int placement) {
-    const bool shown = filled();
+    const bool shown = filled() && isBannerSlot(placement);
     if (shown) banner_ = placement;
     trace_.event("ad").str("call", "show_banner").integer("placement", placement).boolean("shown", shown);
 }
@@ -64,7 +64,7 @@ void Ads::hideBanner(int placement) {
 }
 
 bool Ads::isRewardedVideoAvailable(int placement) {
-    const bool available = filled() && !showing_;
+    const bool available = filled() && placement == kRewardedVideoPlacement && !showing_;
     trace_.event("ad")
         .str("call", "video_available")
         .integer("placement", placement)
@@ -73,7 +73,7 @@ bool Ads::isRewardedVideoAvailable(int placement) {
 }
 
 void Ads::showRewardedVideo(int placement) {
-    const bool shown = filled() && !showing_;
+    const bool shown = filled() && placement == kRewardedVideoPlacement && !showing_;
     trace_.event("ad").str("call", "show_video").integer("placement", placement).boolean("shown", shown);
     if (!shown) return;
     showing_ = true;

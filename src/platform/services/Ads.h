@@ -25,6 +25,10 @@ enum class AdsMode { Fill, NoFill, Absent };
 class Ads {
 public:
     static constexpr double kRewardedVideoSeconds = 5;
+    // The slots configured on the service for this game; a request for any other never fills.
+    static constexpr int kMenuBannerPlacement = 0;
+    static constexpr int kPanelBannerPlacement = 1;
+    static constexpr int kRewardedVideoPlacement = 6;
 
     // Handlers of one of the service's events. A handler may add or remove handlers, itself
     // included, while the event runs; a handler removed meanwhile is not called.
@@ -74,6 +78,9 @@ public:
 
 private:
     bool filled() const { return mode_ == AdsMode::Fill && initialized_; }
+    static bool isBannerSlot(int placement) {
+        return placement == kMenuBannerPlacement || placement == kPanelBannerPlacement;
+    }
 
     AdsMode mode_;
     const Time& time_;

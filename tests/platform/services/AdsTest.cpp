@@ -205,6 +205,25 @@ TEST_F(AdsTest, BannerCallsAreTracedAndOneStripShows) {
     EXPECT_EQ(adLines(), want);
 }
 
+// Only the slots configured for the game fill: banners 0 and 1, rewarded videos 6.
+TEST_F(AdsTest, OnlyTheConfiguredPlacementsFill) {
+    start(AdsMode::Fill);
+    ads().initialize(true);
+    run(1);
+    for (int placement : {-1, 0, 1, 2, 5, 6, 7}) {
+        SCOPED_TRACE(placement);
+        const bool banner = placement == 0 || placement == 1;
+        ads().showBanner(placement);
+        EXPECT_EQ(ads().bannerPlacement(), banner ? placement : -1);
+        ads().hideBanner(placement);
+        EXPECT_EQ(ads().isRewardedVideoAvailable(placement), placement == 6);
+        ads().showRewardedVideo(placement);
+        EXPECT_EQ(ads().isShowingVideo(), placement == 6);
+        ads().closeVideo();
+        run(1);
+    }
+}
+
 TEST(AdsModeTest, ParsesTheCommandLineNames) {
     EXPECT_EQ(Ads::parseMode("fill"), AdsMode::Fill);
     EXPECT_EQ(Ads::parseMode("no-fill"), AdsMode::NoFill);
