@@ -39,7 +39,6 @@ void WolfBasicLocomotion::Awake() {
     Input& input = engine().input();
     verticalId_ = input.axisId(verticalAxis);
     horizontalId_ = input.axisId(horizontalAxis);
-    find();
 }
 
 void WolfBasicLocomotion::OnEnable() {

@@ -19,6 +19,7 @@ void AnimalCharacter::describe(TypeInfo<AnimalCharacter>& t) {
     t.field("runFrom", &AnimalCharacter::runFrom);
     t.field("turnSpeed", &AnimalCharacter::turnSpeed);
     t.field("gravity", &AnimalCharacter::gravity);
+    t.field("falls", &AnimalCharacter::falls);
     t.field("jumpHeight", &AnimalCharacter::jumpHeight);
     t.field("attackTriggers", &AnimalCharacter::attackTriggers);
     t.field("attackStates", &AnimalCharacter::attackStates);
@@ -112,9 +113,11 @@ void AnimalCharacter::Update() {
         fallSpeed_ = 0;
         return;
     }
-    fallSpeed_ += gravity * dt;
-    step.y = -fallSpeed_ * dt;
-    if (capsule_->move(step) & CharacterCapsule::kBelow) fallSpeed_ = 0;
+    if (falls) {
+        fallSpeed_ += gravity * dt;
+        step.y = -fallSpeed_ * dt;
+    }
+    if (step != Vec3{} && capsule_->move(step) & CharacterCapsule::kBelow) fallSpeed_ = 0;
 }
 
 void AnimalCharacter::getDamaged(Vec3 direction, float amount) {

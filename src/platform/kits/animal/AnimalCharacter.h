@@ -9,7 +9,8 @@
 // or with its input disabled it takes no commands; a jump also needs the ground underfoot.
 //
 // The controller's triggers "Jump", "Hit" and "Death" are set when authored. Death disables the
-// input component; a revive enables it again and clears `death`.
+// input component; whoever revives the animal enables it again and clears `death`. An animal whose
+// object another component pulls down (falls false) leaves gravity to it outside its own jumps.
 #include <string>
 #include <vector>
 
@@ -43,11 +44,12 @@ public:
     bool attacking() const;
     Vec3 hitDirection() const { return hitDirection_; }
 
-    float walkSpeed = 2;      // units per second
-    float runSpeed = 5;       // units per second
-    float runFrom = 0.8f;     // stick push from which it runs
-    float turnSpeed = 120;    // degrees per second at full sideways stick
-    float gravity = 20;       // units per second squared
+    float walkSpeed = 2;    // units per second
+    float runSpeed = 5;     // units per second
+    float runFrom = 0.8f;   // stick push from which it runs
+    float turnSpeed = 120;  // degrees per second at full sideways stick
+    float gravity = 20;     // units per second squared
+    bool falls = true;
     float jumpHeight = 1.5f;  // units above the take-off point
     std::vector<std::string> attackTriggers;
     std::vector<std::string> attackStates;
