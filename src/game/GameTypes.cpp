@@ -10,6 +10,8 @@
 #include "game/player/EnemyDeathManager.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/Waypoint.h"
+#include "game/player/WolfBasicLocomotion.h"
+#include "game/player/WolfCharacter.h"
 #include "game/player/waterFail.h"
 #include "game/ui/FadeInOut.h"
 #include "game/ui/UiManager.h"
@@ -25,6 +27,8 @@ void registerGameTypes() {
     r.add<FadeInOut>("FadeInOut");
     r.add<CashManager>("CashManager");
     r.add<PlayerHealth>("PlayerHealth");
+    r.add<WolfBasicLocomotion>("WolfBasicLocomotion");
+    r.add<WolfCharacter>("WolfCharacter");
     r.add<RewardedVideoManger>("RewardedVideoManger");
     r.add<NativeAdsHandler>("NativeAdsHandler");
     r.add<waterFail>("waterFail");

@@ -1,6 +1,8 @@
 #include "platform/kits/KitTypes.h"
 
 #include "platform/engine/Registry.h"
+#include "platform/kits/animal/AnimalCharacter.h"
+#include "platform/kits/animal/AnimalInput.h"
 #include "platform/kits/camera/FollowCamera.h"
 #include "platform/kits/enemy/LocationDamage.h"
 #include "platform/kits/enemy/ShooterAI.h"
@@ -18,6 +20,8 @@ void registerKitTypes() {
     r.add<WeaponLauncher>("WeaponLauncher");
     r.add<HomingMissile>("HomingMissile");
     r.add<Joystick>("Joystick");
+    r.add<AnimalInput>("AnimalInput");
+    r.add<AnimalCharacter>("AnimalCharacter");
 }
 
 }  // namespace qb
