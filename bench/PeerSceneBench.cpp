@@ -1,41 +1,16 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "app/AllTypes.h"
 #include "peer/PeerTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-// Counts every allocation through operator new, so a steady frame can be shown to make none.
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// g++ 12 takes these replacements' free() for a mismatch with operator new, which they pair with.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -93,9 +68,9 @@ void BM_PeerScene(benchmark::State& state) {
     {
         PeerLevel settled(buildings, drones);
         settled.run(kLapFrames);
-        long long before = gAllocations.load();
+        long long before = qb::bench::allocations();
         settled.run(kAllocationFrames);
-        state.counters["allocs_600_frames"] = static_cast<double>(gAllocations.load() - before);
+        state.counters["allocs_600_frames"] = static_cast<double>(qb::bench::allocations() - before);
     }
     PeerLevel level(buildings, drones);
     level.run(kWarmUpFrames);
