@@ -10,8 +10,11 @@
 #include "game/player/EnemyDeathManager.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/Waypoint.h"
+#include "game/player/WolfAttack.h"
 #include "game/player/WolfBasicLocomotion.h"
 #include "game/player/WolfCharacter.h"
+#include "game/player/WolfShooting.h"
+#include "game/player/sadad.h"
 #include "game/player/waterFail.h"
 #include "game/ui/FadeInOut.h"
 #include "game/ui/UiManager.h"
@@ -36,6 +39,9 @@ void registerGameTypes() {
     r.add<CameraAdjustment>("CameraAdjustment");
     r.add<EnemyDeathManager>("EnemyDeathManager");
     r.add<Waypoint>("Waypoint");
+    r.add<WolfAttack>("WolfAttack");
+    r.add<WolfShooting>("WolfShooting");
+    r.add<sadad>("sadad");
 }
 
 }  // namespace qb
