@@ -4,11 +4,13 @@
 
 #include "game/frontend/RewardedVideoManger.h"
 #include "game/level/LevelManager.h"
+#include "game/player/WolfCharacter.h"
 #include "game/ui/UiManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/kits/animal/AnimalInput.h"
 
 namespace qb {
 
@@ -35,6 +37,10 @@ void PlayerHealth::Start() {
     levelmanager = scene().findObjectOfType<LevelManager>();
     totalHealth = healthAmount;
     totalArmor = armorAmount;
+    if (levelmanager && levelmanager->wolf) {
+        wolfCharacter_ = levelmanager->wolf->getComponent<WolfCharacter>();
+        wolfInput_ = levelmanager->wolf->getComponent<AnimalInput>();
+    }
 }
 
 float PlayerHealth::TakeDamage(float damgeAmount) {
@@ -76,6 +82,12 @@ void PlayerHealth::reset() {
     armorAmount = totalArmor;
     healthBar->setFillAmount(1);
     armorBar->setFillAmount(1);
+    if (wolfCharacter_) {
+        wolfCharacter_->life = totalHealth;
+        wolfCharacter_->setEnabled(true);
+        if (wolfInput_) wolfInput_->setEnabled(true);
+        wolfCharacter_->resetdeath();
+    }
     isdead = false;
 }
 

@@ -5,8 +5,10 @@
 
 namespace qb {
 
+class AnimalInput;
 class Image;
 class LevelManager;
+class WolfCharacter;
 
 class PlayerHealth : public Component {
 public:
@@ -18,7 +20,8 @@ public:
     // health; a negative amount counts as no damage. Hits after death change nothing.
     float TakeDamage(float damgeAmount);
     void stopTimeOnDeath();
-    // Full health and armour again after a watched rewarded video.
+    // Full health and armour again after a watched rewarded video, and the wolf's character alive
+    // and controllable again.
     void reset();
 
     LevelManager* levelmanager = nullptr;
@@ -30,6 +33,11 @@ public:
     float totalArmor = 0;
     float damageToDone = 0;
     bool isdead = false;
+
+private:
+    // On the level controller's wolf, found at start; null without one.
+    WolfCharacter* wolfCharacter_ = nullptr;
+    AnimalInput* wolfInput_ = nullptr;
 };
 
 }  // namespace qb

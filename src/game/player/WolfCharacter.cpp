@@ -24,7 +24,7 @@ void WolfCharacter::describe(TypeInfo<WolfCharacter>& t) {
     t.op("DoAttack", &WolfCharacter::DoAttack);
     t.op("EnterTurret", &WolfCharacter::EnterTurret);
     t.op("ExitTurret", &WolfCharacter::ExitTurret);
-    t.op("ApplyDamage", &WolfCharacter::ApplyDamage);
+    t.op("ApplyDamage", static_cast<void (WolfCharacter::*)(int)>(&WolfCharacter::ApplyDamage));
     t.op("resetdeath", &WolfCharacter::resetdeath);
 }
 

@@ -23,6 +23,7 @@ public:
     void DoAttack();
     void EnterTurret();
     void ExitTurret();
+    using AnimalCharacter::ApplyDamage;  // enemies' shots
     void ApplyDamage(int damage);
     // A hit smaller than the defense does nothing: it never heals.
     void getDamaged(Vec3 direction, float amount) override;

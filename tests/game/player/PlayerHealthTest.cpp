@@ -6,7 +6,9 @@
 
 #include "../GameplayRun.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/WolfCharacter.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/kits/animal/AnimalInput.h"
 #include "platform/services/Ads.h"
 
 namespace qb {
@@ -80,6 +82,32 @@ TEST(PlayerHealth, ResetRestoresFullBarsAndTheNextHitCountsAgain) {
     EXPECT_EQ(h.healthBar->fillAmount(), 1);
     EXPECT_EQ(h.armorBar->fillAmount(), 1);
     EXPECT_FLOAT_EQ(h.TakeDamage(10), 95);
+}
+
+// A drone's shot kills the wolf through its character; whatever turned the character and its input
+// off meanwhile, the revive brings both back, alive with full life and taking hits again.
+TEST(PlayerHealth, ResetBringsTheWolfsCharacterBack) {
+    GameplayRun run(0, [](Engine& e) { e.ads().initialize(true); });
+    run.run(2);
+    PlayerHealth& h = health(run);
+    SceneObject& wolf = *run.levelManager().wolf;
+    auto& character = *wolf.getComponent<WolfCharacter>();
+    auto& input = *wolf.getComponent<AnimalInput>();
+    static_cast<DamageTaker&>(character).ApplyDamage(500, {0, 0, 1}, {0, 5, -10});
+    ASSERT_TRUE(h.isdead);
+    ASSERT_TRUE(character.death);
+    EXPECT_EQ(character.life, 0);
+    EXPECT_FALSE(input.enabled());
+    character.setEnabled(false);
+    h.reset();
+    EXPECT_EQ(character.life, 100);
+    EXPECT_FALSE(character.death);
+    EXPECT_TRUE(character.enabled());
+    EXPECT_TRUE(input.enabled());
+    run.run(1);
+    static_cast<DamageTaker&>(character).ApplyDamage(12, {0, 0, 1}, {0, 5, -10});
+    EXPECT_EQ(character.life, 95);  // 12 less the defense of 2, half to the armour
+    EXPECT_EQ(h.healthAmount, 95);
 }
 
 }  // namespace

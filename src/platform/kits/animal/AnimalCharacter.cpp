@@ -131,6 +131,10 @@ void AnimalCharacter::getDamaged(Vec3 direction, float amount) {
         die();
 }
 
+void AnimalCharacter::ApplyDamage(float amount, Vec3 direction, Vec3 /*attackerPosition*/) {
+    getDamaged(direction, amount);
+}
+
 void AnimalCharacter::hitReaction(Vec3 direction) {
     isTakingDamage = true;
     hurtLeft_ = damageDelay;

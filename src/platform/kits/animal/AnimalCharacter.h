@@ -11,12 +11,14 @@
 // The controller's triggers "Jump", "Hit" and "Death" are set when authored. Death disables the
 // input component; whoever revives the animal enables it again and clears `death`. An animal whose
 // object another component pulls down (falls false) leaves gravity to it outside its own jumps.
+// Enemies' shots land on it as DamageTaker, through getDamaged like every other hit.
 #include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/kits/enemy/DamageTaker.h"
 
 namespace qb {
 
@@ -25,7 +27,7 @@ class Animator;
 class CharacterCapsule;
 class Rigidbody;
 
-class AnimalCharacter : public Component {
+class AnimalCharacter : public Component, public DamageTaker {
 public:
     static void describe(TypeInfo<AnimalCharacter>& t);
     void Awake() override;
@@ -39,6 +41,7 @@ public:
     // while dead, in a hit reaction or immune. The remaining life decides between a hit reaction and
     // death.
     virtual void getDamaged(Vec3 direction, float amount);
+    void ApplyDamage(float amount, Vec3 direction, Vec3 attackerPosition) override;
 
     bool jumping() const { return jumping_; }
     bool attacking() const;

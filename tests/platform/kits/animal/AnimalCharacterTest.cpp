@@ -14,6 +14,7 @@
 #include "platform/engine/animation/Animator.h"
 #include "platform/kits/animal/AnimalCharacter.h"
 #include "platform/kits/animal/AnimalInput.h"
+#include "platform/kits/enemy/DamageTaker.h"
 
 namespace qb::test {
 namespace {
@@ -139,6 +140,18 @@ TEST_F(AnimalCharacterTest, HitsLoseTheDefenseReactForTheDelayAndKill) {
     EXPECT_FALSE(animal_->attack());
     run(1);
     EXPECT_TRUE(engine_->scene()->find("fox")->getComponent<Animator>()->isInState(0, "Dead"));
+}
+
+// An enemy's shot, found the way the enemy kit looks for it, is one more hit through the defense.
+TEST_F(AnimalCharacterTest, EnemyShotsLandAsHitsFromTheirDirection) {
+    DamageTaker* taker = fox_->getComponentInParent<DamageTaker>();
+    ASSERT_EQ(taker, static_cast<DamageTaker*>(animal_));
+    taker->ApplyDamage(12, {0, 0, -1}, {0, 5, 10});
+    EXPECT_FLOAT_EQ(animal_->life, 23);
+    EXPECT_TRUE(animal_->isTakingDamage);
+    EXPECT_EQ(animal_->hitDirection(), Vec3(0, 0, -1));
+    taker->ApplyDamage(12, {0, 0, -1}, {0, 5, 10});
+    EXPECT_FLOAT_EQ(animal_->life, 23) << "ignored during the reaction";
 }
 
 }  // namespace
