@@ -26,7 +26,7 @@ public:
         float age;      // unscaled seconds
     };
     // Unscaled seconds each kind stays: a flash one or two frames, a tracer a little longer.
-    static constexpr float kTracerLife = 0.08f, kFlashLife = 0.035f, kBlastLife = 0.4f;
+    static constexpr float kTracerLife = 0.08f, kFlashLife = 0.03f, kBlastLife = 0.4f;
 
     // Ages the marks by dt, drops the spent ones, then adds this frame's events of the scene's
     // launchers. The launchers are gathered again only when the scene changes or a root object
