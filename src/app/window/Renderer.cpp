@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/window/portable/ShapeMesh.h"
+#include "app/window/portable/WeaponEffects.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Frustum.h"
@@ -225,7 +226,7 @@ void Renderer::buildShape(MeshRenderer::Shape shape) {
     glBindVertexArray(0);
 }
 
-void Renderer::draw(const Scene& scene, int width, int height) {
+void Renderer::draw(const Scene& scene, const WeaponEffects& effects, int width, int height) {
     glViewport(0, 0, width, height);
     const Camera* camera = RenderList::activeCamera(scene);
     if (!camera || width <= 0 || height <= 0) {
@@ -237,6 +238,7 @@ void Renderer::draw(const Scene& scene, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 viewProjection = camera->projection(aspect) * camera->view();
     batch_.build(scene, Frustum(viewProjection), camera->object().position(), camera->object().forward());
+    effects.addTo(batch_);
 
     // The sky covers every pixel the shapes leave: only depth needs clearing.
     const Color horizon = camera->horizonColor;

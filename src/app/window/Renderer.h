@@ -15,6 +15,7 @@ namespace qb {
 
 class Camera;
 class Scene;
+class WeaponEffects;
 
 class Renderer {
 public:
@@ -24,7 +25,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    void draw(const Scene& scene, int width, int height);
+    // The weapon effects go in after the scene's shapes.
+    void draw(const Scene& scene, const WeaponEffects& effects, int width, int height);
 
 private:
     struct ShapeBuffers {

@@ -170,7 +170,8 @@ void WindowFront::present() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
     const Scene& scene = *engine_->scene();
-    renderer_->draw(scene, w, h);
+    effects_.update(scene, engine_->time().unscaledDeltaTime());
+    renderer_->draw(scene, effects_, w, h);
     painter_->draw(scene, *widgets_, {static_cast<float>(w), static_cast<float>(h)},
                    engine_->time().unscaledDeltaTime());
     if (!window_.screenshotPath.empty() && !screenshotTaken_ &&

@@ -18,6 +18,7 @@
 
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessOptions.h"
+#include "app/window/portable/WeaponEffects.h"
 
 namespace qb {
 
@@ -59,6 +60,7 @@ private:
     SDL_GLContext gl_ = nullptr;
     bool vsync_ = false;
     std::ostream* err_ = nullptr;
+    WeaponEffects effects_;
 
     // Torn down in the destructor's order, not in declaration order.
     std::unique_ptr<Engine> engine_;

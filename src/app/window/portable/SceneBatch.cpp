@@ -27,6 +27,33 @@ std::array<float, 4> SceneBatch::halfSize(MeshRenderer::Shape shape, Vec3 size) 
     }
 }
 
+void SceneBatch::fill(ShapeInstance& in, const Mat4& w, const std::array<float, 4>& h, Color color,
+                      bool emissive) {
+    const Vec3 c0 = w.column(0), c1 = w.column(1), c2 = w.column(2);
+    const float det = dot(c0, cross(c1, c2));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col) in.model[row * 4 + col] = w.at(row, col);
+    // The inverse transpose of a 3×3 with columns a, b, c has columns b×c, c×a, a×b over det.
+    const Vec3 n[3] = {cross(c1, c2) / det, cross(c2, c0) / det, cross(c0, c1) / det};
+    for (int col = 0; col < 3; ++col) {
+        in.normal[col * 3] = n[col].x;
+        in.normal[col * 3 + 1] = n[col].y;
+        in.normal[col * 3 + 2] = n[col].z;
+    }
+    std::copy(h.begin(), h.end(), in.half);
+    // A mirroring transform would turn the triangles inside out for face culling; mirroring the
+    // (symmetric) unit mesh as well turns them back.
+    if (det < 0) in.half[0] = -in.half[0];
+    in.color[0] = color.r;
+    in.color[1] = color.g;
+    in.color[2] = color.b;
+    in.color[3] = emissive ? 1.0f : 0.0f;
+}
+
+void SceneBatch::add(MeshRenderer::Shape shape, const Mat4& world, Vec3 size, Color color) {
+    fill(byShape_[static_cast<int>(shape)].emplace_back(), world, halfSize(shape, size), color, true);
+}
+
 void SceneBatch::build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec3 forward) {
     for (auto& list : byShape_) list.clear();
     for (auto& list : depths_) list.clear();
@@ -47,24 +74,7 @@ void SceneBatch::build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec
         const int shape = static_cast<int>(r->shape);
         depths_[shape].push_back(
             {dot(w.column(3) - eye, forward), static_cast<uint32_t>(byShape_[shape].size())});
-        ShapeInstance& in = byShape_[shape].emplace_back();
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 4; ++col) in.model[row * 4 + col] = w.at(row, col);
-        // The inverse transpose of a 3×3 with columns a, b, c has columns b×c, c×a, a×b over det.
-        const Vec3 n[3] = {cross(c1, c2) / det, cross(c2, c0) / det, cross(c0, c1) / det};
-        for (int col = 0; col < 3; ++col) {
-            in.normal[col * 3] = n[col].x;
-            in.normal[col * 3 + 1] = n[col].y;
-            in.normal[col * 3 + 2] = n[col].z;
-        }
-        std::copy(h.begin(), h.end(), in.half);
-        // A mirroring transform would turn the triangles inside out for face culling; mirroring the
-        // (symmetric) unit mesh as well turns them back.
-        if (det < 0) in.half[0] = -in.half[0];
-        in.color[0] = r->color.r;
-        in.color[1] = r->color.g;
-        in.color[2] = r->color.b;
-        in.color[3] = r->emissive ? 1.0f : 0.0f;
+        fill(byShape_[shape].emplace_back(), w, h, r->color, r->emissive);
     }
     for (int shape = 0; shape < MeshRenderer::kShapeCount; ++shape) {
         auto& depths = depths_[shape];

@@ -12,6 +12,7 @@
 namespace qb {
 
 class Frustum;
+struct Mat4;
 class Scene;
 
 struct ShapeInstance {
@@ -27,6 +28,10 @@ public:
     // eye and forward: the camera's position and unit forward axis, in world space.
     void build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec3 forward);
 
+    // One more shape after build's, unlit in its colour, neither culled nor sorted: brief effects,
+    // few and bright.
+    void add(MeshRenderer::Shape shape, const Mat4& world, Vec3 size, Color color);
+
     const std::vector<ShapeInstance>& instances(MeshRenderer::Shape shape) const {
         return byShape_[static_cast<int>(shape)];
     }
@@ -38,6 +43,9 @@ public:
     static std::array<float, 4> halfSize(MeshRenderer::Shape shape, Vec3 size);
 
 private:
+    static void fill(ShapeInstance& in, const Mat4& w, const std::array<float, 4>& half, Color color,
+                     bool emissive);
+
     std::array<std::vector<ShapeInstance>, MeshRenderer::kShapeCount> byShape_;
     struct Depth {
         float depth;
