@@ -58,6 +58,9 @@ InputRouter::InputRouter(Engine& engine, WidgetInput& widgets, Recorder* recorde
         };
     }
     widgets_.onClick = [this](Selectable& s) { clicked(s); };
+    widgets_.onHold = [this](Selectable& s, bool down) {
+        if (auto* b = dynamic_cast<Button*>(&s)) held(*b, down);
+    };
 }
 
 InputRouter::~InputRouter() {
@@ -216,8 +219,12 @@ void InputRouter::typing(const SDL_KeyboardEvent& e) {
 }
 
 void InputRouter::binding(int first, bool down) {
-    for (int index = first; index >= 0; index = bindings_.next(index))
-        if (const char* button = bindings_.setHeld(index, down)) pressNamed(button);
+    for (int index = first; index >= 0; index = bindings_.next(index)) {
+        if (const char* button = bindings_.setHeld(index, down))
+            pressNamed(button);
+        else if (const char* names = InputBindings::defaults()[index].button; names && !down)
+            releaseNamed(names);
+    }
 }
 
 Vec2 InputRouter::mousePoint(Sint32 x, Sint32 y) const {
@@ -245,13 +252,34 @@ void InputRouter::clicked(Selectable& s) {
         recorder_->toggle(s.object().path(), t);
 }
 
-// A binding's button is pressed as a tap on it would be.
+// A binding's button is pressed as a tap on it would be, and held until the key comes up.
 void InputRouter::pressNamed(std::string_view names) {
     Scene* scene = engine_.scene();
     Button* button = scene ? InputBindings::firstAnswering(*scene, names) : nullptr;
     if (!button) return;
+    if (button->hold()) held(*button, true);
     if (recorder_) recorder_->press(scriptName(button->object()), engine_.time().unscaledTime());
     button->press();
+}
+
+void InputRouter::releaseNamed(std::string_view names) {
+    Scene* scene = engine_.scene();
+    if (!scene) return;
+    while (!names.empty()) {
+        const size_t space = names.find(' ');
+        const SceneObject* obj = scene->find(names.substr(0, space));
+        names = space == std::string_view::npos ? std::string_view() : names.substr(space + 1);
+        if (Button* button = obj ? obj->getComponent<Button>() : nullptr; button && button->held()) {
+            button->release();
+            held(*button, false);
+        }
+    }
+}
+
+// Only a button that acts while held goes into a recording as held: others replay from their press.
+void InputRouter::held(Button& button, bool down) {
+    if (recorder_ && (!button.onDown.empty() || !button.onUp.empty()))
+        recorder_->hold(button.object().path(), down, engine_.time().unscaledTime());
 }
 
 void InputRouter::releaseKeys() {

@@ -52,6 +52,8 @@ private:
     void gatherJoysticks();
     void clicked(Selectable& s);
     void pressNamed(std::string_view names);
+    void releaseNamed(std::string_view names);
+    void held(Button& button, bool down);
     void releaseKeys();
     void openPad(int deviceIndex);
     void closePad(SDL_JoystickID id);

@@ -13,7 +13,7 @@ namespace {
 
 // What the player did, as the window front hands it to the recorder.
 struct Event {
-    enum Kind { Axis, Press, Toggle } kind;
+    enum Kind { Axis, Press, Toggle, Hold } kind;
     double t;
     std::string name;
     float value = 0;
@@ -27,6 +27,8 @@ std::string record(const std::vector<Event>& events) {
             r.axis(e.name, e.value, e.t);
         else if (e.kind == Event::Press)
             r.press(e.name, e.t);
+        else if (e.kind == Event::Hold)
+            r.hold(e.name, e.value != 0, e.t);
         else
             r.toggle(e.name, e.t);
     }
@@ -44,6 +46,8 @@ TEST(Recorder, SessionReadsBackAsAValidHeadlessScript) {
         {Event::Axis, 1.5, "Horizontal", 0},     // back at rest: always written
         {Event::Press, 2.0004, "pauseButton"},   // rounded up, never before it happened
         {Event::Toggle, 2.5, "Canvas/settings/musicToggle"},
+        {Event::Hold, 2.6, "Canvas/turret/fire", 1},
+        {Event::Hold, 2.9, "Canvas/turret/fire", 0},
         {Event::Axis, 3.0, "Vertical", 0},
     });
     const ScriptPlayer script = ScriptPlayer::fromText(text, "recorded");
@@ -57,6 +61,8 @@ TEST(Recorder, SessionReadsBackAsAValidHeadlessScript) {
         {1.5, R"({"do":"axis","name":"Horizontal","value":0.0})"},
         {2.001, R"({"do":"press","obj":"pauseButton"})"},
         {2.5, R"({"args":[],"do":"call","op":"toggle","target":"@Canvas/settings/musicToggle#Toggle"})"},
+        {2.6, R"({"args":[],"do":"call","op":"hold","target":"@Canvas/turret/fire#Button"})"},
+        {2.9, R"({"args":[],"do":"call","op":"release","target":"@Canvas/turret/fire#Button"})"},
         {3.0, R"({"do":"axis","name":"Vertical","value":0.0})"},
     };
     ASSERT_EQ(script.commands().size(), std::size(expected)) << text;

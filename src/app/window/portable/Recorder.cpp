@@ -42,13 +42,24 @@ void Recorder::press(std::string_view object, double t) {
         nlohmann::ordered_json{{"at", ceilMillis(t)}, {"do", "press"}, {"obj", std::string(object)}}.dump());
 }
 
+namespace {
+
+nlohmann::ordered_json callLine(double t, std::string_view objectPath, const char* type, const char* op) {
+    return {{"at", ceilMillis(t)},
+            {"do", "call"},
+            {"target", "@" + std::string(objectPath) + "#" + type},
+            {"op", op},
+            {"args", nlohmann::ordered_json::array()}};
+}
+
+}  // namespace
+
 void Recorder::toggle(std::string_view objectPath, double t) {
-    write(nlohmann::ordered_json{{"at", ceilMillis(t)},
-                                 {"do", "call"},
-                                 {"target", "@" + std::string(objectPath) + "#Toggle"},
-                                 {"op", "toggle"},
-                                 {"args", nlohmann::ordered_json::array()}}
-              .dump());
+    write(callLine(t, objectPath, "Toggle", "toggle").dump());
+}
+
+void Recorder::hold(std::string_view objectPath, bool down, double t) {
+    write(callLine(t, objectPath, "Button", down ? "hold" : "release").dump());
 }
 
 void Recorder::write(const std::string& line) {

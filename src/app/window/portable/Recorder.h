@@ -33,6 +33,8 @@ public:
     void press(std::string_view object, double unscaledTime);
     // A toggle flipped: the script has no toggle command, so it calls the toggle's own operation.
     void toggle(std::string_view objectPath, double unscaledTime);
+    // A button that acts while held went down or was let go: the script calls its hold or release.
+    void hold(std::string_view objectPath, bool down, double unscaledTime);
 
 private:
     void write(const std::string& line);

@@ -8,7 +8,11 @@ namespace qb {
 void Button::describe(TypeInfo<Button>& t) {
     t.field<bool>("interactable", &Button::interactable);
     t.field("onClick", &Button::onClick);
+    t.field("onDown", &Button::onDown);
+    t.field("onUp", &Button::onUp);
     t.op("press", &Button::press);
+    t.op("hold", &Button::hold);
+    t.op("release", &Button::release);
 }
 
 bool Button::press() {
@@ -16,6 +20,24 @@ bool Button::press() {
     // By index: a binding may switch panels, but the list itself is fixed once loaded.
     for (size_t i = 0; i < onClick.size(); ++i) onClick[i].fire();
     return true;
+}
+
+bool Button::hold() {
+    if (held_ || !answers()) return false;
+    held_ = true;
+    for (size_t i = 0; i < onDown.size(); ++i) onDown[i].fire();
+    return true;
+}
+
+void Button::release() {
+    if (!held_) return;
+    held_ = false;
+    for (size_t i = 0; i < onUp.size(); ++i) onUp[i].fire();
+}
+
+void Button::OnDisable() {
+    release();
+    Selectable::OnDisable();
 }
 
 bool pressButton(Scene& scene, std::string_view objectName, std::string* why) {

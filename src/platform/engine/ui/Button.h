@@ -1,5 +1,7 @@
 #pragma once
-// A push button: a press fires its bindings in order.
+// A push button: a press fires its bindings in order. A button that acts while held (the guns' fire)
+// fires onDown when a pointer or a key bound to it goes down, and onUp when it lets go, also when it
+// goes off while held, so a held action never sticks.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +20,23 @@ public:
     // Fires onClick in order; false, firing nothing, unless the button answers.
     bool press();
 
+    // Fires onDown once until released; false, firing nothing, unless the button answers.
+    bool hold();
+    // Fires onUp if held.
+    void release();
+    bool held() const { return held_; }
+
+    void OnDisable() override;
+
     std::vector<Binding> onClick;
+    std::vector<Binding> onDown;
+    std::vector<Binding> onUp;
 
 private:
+    void onPointerDown(Vec2, Vec2) override { hold(); }
+    void onPointerUp() override { release(); }
     void onPointerClick(WidgetInput&) override { press(); }
+    bool held_ = false;
 };
 
 // Presses the button on the object of that name or path, as a tap would. Refuses, with the reason in

@@ -59,6 +59,7 @@ void WidgetInput::pointerDown(Vec2 p, Vec2 window, Pointer pointer) {
             h = {pointer, s};
             refresh(s);
             s->onPointerDown(p, window);
+            if (onHold) onHold(*s, true);
             return;
         }
 }
@@ -68,6 +69,7 @@ Selectable* WidgetInput::drop(Hold& h) {
     h.widget = nullptr;
     refresh(s);
     s->onPointerUp();
+    if (onHold) onHold(*s, false);
     return s;
 }
 

@@ -52,6 +52,8 @@ public:
     }
     // Told of each click just before the widget acts on it (the window front records them).
     std::function<void(Selectable&)> onClick;
+    // Told when a pointer goes down on a widget and when it lets go, after the widget has acted.
+    std::function<void(Selectable&, bool down)> onHold;
 
     // The input the keyboard goes to, or nullptr.
     TextInput* focused() const { return focused_; }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "UiFixture.h"
 #include "platform/engine/ui/Button.h"
@@ -93,6 +95,34 @@ TEST_F(Pointer, PressesOnReleaseOverTheSameButton) {
     input_.pointerDown(kOnBackdrop, kWindow);
     input_.pointerUp(kCentre, kWindow);  // dragged on
     EXPECT_EQ(receiver().calls.size(), 2u);
+}
+
+// The guns fire while their button is held: down and up each fire once, and a button that goes off
+// while held lets go, so the action never sticks on.
+TEST_F(Pointer, AHeldButtonActsFromDownToUp) {
+    button_->onDown = {bind("say", {std::string("down")})};
+    button_->onUp = {bind("say", {std::string("up")})};
+    std::vector<std::string> seen;
+    input_.onHold = [&](Selectable&, bool down) { seen.push_back(down ? "held" : "let go"); };
+    start();
+
+    input_.pointerDown(kCentre, kWindow);
+    EXPECT_TRUE(button_->held());
+    EXPECT_FALSE(button_->hold()) << "a second hold while held fires nothing";
+    input_.pointerUp(kCentre, kWindow);
+    EXPECT_THAT(receiver().calls, ElementsAre("say down", "say up", "say ok"));
+    EXPECT_THAT(seen, ElementsAre("held", "let go"));
+
+    receiver().calls.clear();
+    input_.pointerDown(kCentre, kWindow);
+    ok_->setActive(false);
+    EXPECT_FALSE(button_->held());
+    EXPECT_THAT(receiver().calls, ElementsAre("say down", "say up"));
+
+    receiver().calls.clear();
+    EXPECT_FALSE(button_->hold()) << "an inactive button cannot be held";
+    button_->release();
+    EXPECT_THAT(receiver().calls, IsEmpty());
 }
 
 TEST_F(Pointer, APanelOnTopShieldsTheButtonsUnderIt) {
