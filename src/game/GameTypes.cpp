@@ -1,6 +1,9 @@
 #include "game/GameTypes.h"
 
 #include "game/cameras/CameraAdjustment.h"
+#include "game/cameras/CompensateRotation.h"
+#include "game/cameras/MouseLookCustom.h"
+#include "game/cameras/SyncCameras.h"
 #include "game/frontend/CashManager.h"
 #include "game/frontend/NativeAdsHandler.h"
 #include "game/frontend/RewardedVideoManger.h"
@@ -42,6 +45,9 @@ void registerGameTypes() {
     r.add<WolfAttack>("WolfAttack");
     r.add<WolfShooting>("WolfShooting");
     r.add<sadad>("sadad");
+    r.add<SyncCameras>("SyncCameras");
+    r.add<MouseLookCustom>("MouseLookCustom");
+    r.add<CompensateRotation>("CompensateRotation");
 }
 
 }  // namespace qb
