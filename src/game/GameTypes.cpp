@@ -10,6 +10,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/SoundController.h"
 #include "game/objectives/ParkPoint.h"
+#include "game/objectives/parkdistance.h"
 #include "game/player/EnemyDeathManager.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/Waypoint.h"
@@ -39,6 +40,7 @@ void registerGameTypes() {
     r.add<NativeAdsHandler>("NativeAdsHandler");
     r.add<waterFail>("waterFail");
     r.add<ParkPoint>("ParkPoint");
+    r.add<parkdistance>("parkdistance");
     r.add<CameraAdjustment>("CameraAdjustment");
     r.add<EnemyDeathManager>("EnemyDeathManager");
     r.add<Waypoint>("Waypoint");
