@@ -1,15 +1,35 @@
 #include "game/cameras/MouseLookCustom.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EnumTable.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/Rigidbody.h"
 
 namespace qb {
 
+namespace {
+
+using Axes = MouseLookCustom::RotationAxes;
+
+struct AxesRow {
+    Axes value;
+    const char* name;
+};
+
+constexpr auto kAxes = std::to_array<AxesRow>({
+    {QB_ENUM_MEMBER(Axes, MouseXAndY)},
+    {QB_ENUM_MEMBER(Axes, MouseX)},
+    {QB_ENUM_MEMBER(Axes, MouseY)},
+});
+static_assert(listsEveryValue(kAxes, Axes::MouseY), "a row for each member, in value order");
+
+}  // namespace
+
 std::vector<std::string> EnumNames<MouseLookCustom::RotationAxes>::get() {
-    return {"MouseXAndY", "MouseX", "MouseY"};
+    return memberNames(kAxes);
 }
 
 void MouseLookCustom::describe(TypeInfo<MouseLookCustom>& t) {
