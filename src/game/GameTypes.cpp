@@ -1,12 +1,16 @@
 #include "game/GameTypes.h"
 
 #include "game/cameras/CameraAdjustment.h"
+#include "game/cameras/CompensateRotation.h"
+#include "game/cameras/MouseLookCustom.h"
+#include "game/cameras/SyncCameras.h"
 #include "game/frontend/CashManager.h"
 #include "game/frontend/NativeAdsHandler.h"
 #include "game/frontend/RewardedVideoManger.h"
 #include "game/level/LevelManager.h"
 #include "game/level/SoundController.h"
 #include "game/objectives/ParkPoint.h"
+#include "game/objectives/parkdistance.h"
 #include "game/player/EnemyDeathManager.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/Waypoint.h"
@@ -36,12 +40,16 @@ void registerGameTypes() {
     r.add<NativeAdsHandler>("NativeAdsHandler");
     r.add<waterFail>("waterFail");
     r.add<ParkPoint>("ParkPoint");
+    r.add<parkdistance>("parkdistance");
     r.add<CameraAdjustment>("CameraAdjustment");
     r.add<EnemyDeathManager>("EnemyDeathManager");
     r.add<Waypoint>("Waypoint");
     r.add<WolfAttack>("WolfAttack");
     r.add<WolfShooting>("WolfShooting");
     r.add<sadad>("sadad");
+    r.add<SyncCameras>("SyncCameras");
+    r.add<MouseLookCustom>("MouseLookCustom");
+    r.add<CompensateRotation>("CompensateRotation");
 }
 
 }  // namespace qb

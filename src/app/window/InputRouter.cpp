@@ -30,7 +30,13 @@ std::string scriptName(const SceneObject& obj) {
 }  // namespace
 
 InputRouter::InputRouter(Engine& engine, WidgetInput& widgets, Recorder* recorder)
-    : engine_(engine), widgets_(widgets), recorder_(recorder), bindings_(engine.input()) {
+    : engine_(engine),
+      widgets_(widgets),
+      recorder_(recorder),
+      bindings_(engine.input()),
+      mouseX_(engine.input().axisId("Mouse X")),
+      mouseY_(engine.input().axisId("Mouse Y")),
+      mouseButton_(engine.input().keyId("Mouse 0")) {
     keyBinding_.fill(-1);
     padBinding_.fill(-1);
     triggerBinding_.fill(-1);
@@ -74,6 +80,9 @@ void InputRouter::poll(SDL_Window* window) {
     SDL_GL_GetDrawableSize(window, &pw, &ph);
     drawable_ = {static_cast<float>(pw), static_cast<float>(ph)};
     pointScale_ = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+    // The pointer axes are this frame's movement: they sum the frame's motion events.
+    engine_.input().setAxis(mouseX_, 0);
+    engine_.input().setAxis(mouseY_, 0);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     gatherJoysticks();
@@ -113,14 +122,18 @@ void InputRouter::handle(const SDL_Event& e) {
             if (TextInput* input = widgets_.focused()) input->insertText(e.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                widgets_.pointerDown(mousePoint(e.button.x, e.button.y), drawable_);
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            // The look's button hears the mouse SDL makes up from a touch too: a touch counts.
+            engine_.input().setKey(mouseButton_, e.type == SDL_MOUSEBUTTONDOWN);
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                widgets_.pointerDown(mousePoint(e.button.x, e.button.y), drawable_);
+            else
                 widgets_.pointerUp(mousePoint(e.button.x, e.button.y), drawable_);
             break;
         case SDL_MOUSEMOTION:
+            pointerMoved(e.motion);
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 widgets_.pointerMove(mousePoint(e.motion.x, e.motion.y), drawable_);
             break;
@@ -282,8 +295,17 @@ void InputRouter::held(Button& button, bool down) {
         recorder_->hold(button.object().path(), down, engine_.time().unscaledTime());
 }
 
+void InputRouter::pointerMoved(const SDL_MouseMotionEvent& m) {
+    // Window points, a tenth each, upward positive.
+    constexpr float kUnitsPerPoint = 0.1f;
+    Input& input = engine_.input();
+    input.setAxis(mouseX_, input.axis(mouseX_) + static_cast<float>(m.xrel) * kUnitsPerPoint);
+    input.setAxis(mouseY_, input.axis(mouseY_) - static_cast<float>(m.yrel) * kUnitsPerPoint);
+}
+
 void InputRouter::releaseKeys() {
     bindings_.releaseAll();
+    engine_.input().setKey(mouseButton_, false);
     for (size_t sc = 0; sc < rawHeld_.size(); ++sc)
         if (rawHeld_[sc]) {
             rawHeld_[sc] = false;

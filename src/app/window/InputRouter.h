@@ -48,6 +48,8 @@ private:
     // In drawable pixels.
     Vec2 mousePoint(Sint32 x, Sint32 y) const;
     Vec2 fingerPoint(const SDL_TouchFingerEvent& f) const;
+    // Adds a motion to the pointer axes "Mouse X" and "Mouse Y".
+    void pointerMoved(const SDL_MouseMotionEvent& m);
     // Hands the held joysticks' readings to the bindings.
     void gatherJoysticks();
     void clicked(Selectable& s);
@@ -62,6 +64,10 @@ private:
     WidgetInput& widgets_;
     Recorder* recorder_;
     InputBindings bindings_;
+    // The pointer's drag and primary button, for the look components.
+    Input::Id mouseX_;
+    Input::Id mouseY_;
+    Input::Id mouseButton_;
     Vec2 drawable_;
     float pointScale_ = 1;  // drawable pixels per window point
     bool screenshotRequested_ = false;
