@@ -211,6 +211,17 @@ void LevelManager::describe(TypeInfo<LevelManager>& t) {
     t.op("playerrespwan", &LevelManager::playerrespwan);
     t.op("playBlastShot", &LevelManager::playBlastShot);
 
+    t.op("TransformToHeliCopter", &LevelManager::TransformToHeliCopter);
+    t.op("GoToHeli", &LevelManager::GoToHeli);
+    t.op("ReplaceHeli", &LevelManager::ReplaceHeli);
+    t.op("ForReplaceHeli", &LevelManager::ForReplaceHeli);
+    t.op("TransformToWolf", &LevelManager::TransformToWolf);
+    t.op("GoToWolf", &LevelManager::GoToWolf);
+    t.op("ReplaceWolf", &LevelManager::ReplaceWolf);
+    t.op("ForReplaceWolf", &LevelManager::ForReplaceWolf);
+    t.op("ResetJoySticks", &LevelManager::ResetJoySticks);
+    t.op("resetRotation", &LevelManager::resetRotation);
+
     t.op("onPause", &LevelManager::onPause);
     t.op("OnResume", &LevelManager::OnResume);
     t.op("onRestart", &LevelManager::onRestart);

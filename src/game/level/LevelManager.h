@@ -94,6 +94,19 @@ public:
     void OnEnjoyingRateUsNoThanks();
     void OnFeedbackRateUsNoThanks();
 
+    // Form changes: each half is a timed sequence; enemies turn to the new form before it appears.
+    void TransformToHeliCopter();
+    Sequence GoToHeli();
+    void ReplaceHeli();
+    Sequence ForReplaceHeli();
+    void TransformToWolf();
+    Sequence GoToWolf();
+    void ReplaceWolf();
+    Sequence ForReplaceWolf();
+    // Lets go of the wolf's on-screen stick: it rests and both its axes read 0.
+    void ResetJoySticks();
+    void resetRotation();
+
     // EnemyDeathListener
     void OnEnemyBlast(SceneObject& enemy) override;
     void OnEnemyDead(SceneObject& enemy) override;
