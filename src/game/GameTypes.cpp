@@ -7,7 +7,10 @@
 #include "game/level/LevelManager.h"
 #include "game/level/SoundController.h"
 #include "game/objectives/ParkPoint.h"
+#include "game/player/ControlPanel.h"
 #include "game/player/EnemyDeathManager.h"
+#include "game/player/HeliRotorController.h"
+#include "game/player/HelicopterController.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/Waypoint.h"
 #include "game/player/WolfAttack.h"
@@ -42,6 +45,9 @@ void registerGameTypes() {
     r.add<WolfAttack>("WolfAttack");
     r.add<WolfShooting>("WolfShooting");
     r.add<sadad>("sadad");
+    r.add<HeliRotorController>("HeliRotorController");
+    r.add<ControlPanel>("ControlPanel");
+    r.add<HelicopterController>("HelicopterController");
 }
 
 }  // namespace qb
