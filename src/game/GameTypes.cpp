@@ -10,6 +10,7 @@
 #include "game/player/ControlPanel.h"
 #include "game/player/EnemyDeathManager.h"
 #include "game/player/HeliRotorController.h"
+#include "game/player/HeliShooting.h"
 #include "game/player/HelicopterController.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/Waypoint.h"
@@ -48,6 +49,7 @@ void registerGameTypes() {
     r.add<HeliRotorController>("HeliRotorController");
     r.add<ControlPanel>("ControlPanel");
     r.add<HelicopterController>("HelicopterController");
+    r.add<HeliShooting>("HeliShooting");
 }
 
 }  // namespace qb
