@@ -11,7 +11,9 @@
 #include "game/player/HelicopterController.h"
 #include "game/player/PlayerHealth.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
 
 namespace qb {
@@ -211,6 +213,28 @@ TEST(HelicopterFlight, TouchingTheGroundLandsAndLeavingItTakesOff) {
     h.run.run(4);
     EXPECT_FALSE(h.ctrl->IsOnGround);
     EXPECT_FALSE(h.ctrl->transformButton->activeSelf());
+}
+
+// A roof counts as landing ground only while the landing sensor has both its rays over it.
+bool landsOnRoof(bool sensorOverRoof) {
+    Heli h;
+    SceneObject& roof = h.run.scene().newObject("testRoof");
+    roof.setTag("BuildingsRoof");
+    Vec3 p = h.obj->position();
+    roof.setPosition({p.x, p.y - 4, p.z});
+    roof.addComponent<BoxCollider>().setSize({10, 1, 10});
+    bool sensor = sensorOverRoof;
+    h.ctrl->watchLandingSensor(sensor);
+    h.ctrl->IsOnGround = false;
+    h.run.run(90);
+    EXPECT_LT(h.obj->position().y, p.y - 2) << "it rests on the roof";
+    EXPECT_EQ(h.ctrl->transformButton->activeSelf(), h.ctrl->IsOnGround);
+    return h.ctrl->IsOnGround;
+}
+
+TEST(HelicopterFlight, ARoofLandsOnlyUnderBothSensorRays) {
+    EXPECT_FALSE(landsOnRoof(false));
+    EXPECT_TRUE(landsOnRoof(true));
 }
 
 TEST(HelicopterFlight, HitsReachTheSharedHealthPool) {
