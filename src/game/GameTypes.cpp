@@ -11,7 +11,11 @@
 #include "game/level/SoundController.h"
 #include "game/objectives/ParkPoint.h"
 #include "game/objectives/parkdistance.h"
+#include "game/player/ControlPanel.h"
 #include "game/player/EnemyDeathManager.h"
+#include "game/player/HeliRotorController.h"
+#include "game/player/HeliShooting.h"
+#include "game/player/HelicopterController.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/Waypoint.h"
 #include "game/player/WolfAttack.h"
@@ -50,6 +54,10 @@ void registerGameTypes() {
     r.add<SyncCameras>("SyncCameras");
     r.add<MouseLookCustom>("MouseLookCustom");
     r.add<CompensateRotation>("CompensateRotation");
+    r.add<HeliRotorController>("HeliRotorController");
+    r.add<ControlPanel>("ControlPanel");
+    r.add<HelicopterController>("HelicopterController");
+    r.add<HeliShooting>("HeliShooting");
 }
 
 }  // namespace qb
