@@ -27,6 +27,12 @@ void ControlPanel::Start() {
     helii = scene().findObjectOfType<HelicopterController>();
 }
 
+void ControlPanel::OnEnable() {
+    // The engine stopped when the helicopter last went away: its sticks wait for the engine button.
+    js1->setActive(false);
+    js2->setActive(false);
+}
+
 void ControlPanel::OnDisable() {
     heliEngineOnOff = false;
 }

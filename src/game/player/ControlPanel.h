@@ -38,6 +38,7 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     void EngineOnOff();

@@ -51,8 +51,16 @@ void HelicopterController::describe(TypeInfo<HelicopterController>& t) {
     t.field("turnForcePercent", &HelicopterController::turnForcePercent);
     t.field("helionoff", &HelicopterController::helionoff);
     t.field("transformButton", &HelicopterController::transformButton);
+    t.field("EngineForce", &HelicopterController::EngineForce);
+    t.field("hMove", &HelicopterController::hMove);
+    t.field("hTilt", &HelicopterController::hTilt);
+    t.field("hTurn", &HelicopterController::hTurn);
+    t.field("IsOnGround", &HelicopterController::IsOnGround);
+    t.field("upForce", &HelicopterController::upForce);
+    t.field("onetime", &HelicopterController::onetime);
     t.field("myMin", &HelicopterController::myMin);
     t.field("MyMax", &HelicopterController::MyMax);
+    t.field("onetime1", &HelicopterController::onetime1);
     t.op("ApplyDamage", static_cast<void (HelicopterController::*)(int)>(&HelicopterController::ApplyDamage));
 }
 

@@ -12,7 +12,6 @@
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/kits/camera/FollowCamera.h"
-#include "platform/kits/joystick/Joystick.h"
 
 namespace qb {
 
@@ -63,8 +62,7 @@ void WolfCharacter::showUserHealthOnly() const {
 
 void WolfCharacter::EnterTurret() {
     if (Animator* a = animator()) a->setTrigger("Turret");
-    if (levelmanager && levelmanager->uimanager && levelmanager->uimanager->wolfJoyStick)
-        if (auto* stick = levelmanager->uimanager->wolfJoyStick->getComponent<Joystick>()) stick->reset();
+    if (levelmanager) levelmanager->ResetJoySticks();
     CameraAdjustment* cam = turretCamera();
     showUserHealthOnly();
     if (cam) cam->shiftCamera();

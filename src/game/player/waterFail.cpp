@@ -15,6 +15,8 @@ void waterFail::Start() {
 void waterFail::OnTriggerEnter(SceneObject& other) {
     if (other.layer() != kWaterLayer || onetime) return;
     onetime = true;
+    // A finger still on the stick would walk the wolf on behind the failure panel.
+    levelmanager->ResetJoySticks();
     levelmanager->levelFail();
 }
 
