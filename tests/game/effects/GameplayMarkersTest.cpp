@@ -67,5 +67,32 @@ TEST(GameplayMarkers, AWaveGetsMarkersAndRadarDotsUntilItDies) {
         EXPECT_FALSE(d->getComponent<OffScreenIndicatorManager>()->pointerImage()->object().activeSelf());
 }
 
+// Up on the radar is ahead on screen; enemies past its range sit on the rim.
+TEST(GameplayMarkers, RadarDotsLieAroundThePlayerAsTheCameraFaces) {
+    GameplayRun run(0);
+    run.run(2);
+    LevelManager& lm = run.levelManager();
+    lm.HitOkay();
+    run.run(30);
+    const Vec3 ahead = run.object("vehicelCam").forward();
+    ASSERT_NEAR(ahead.x, 0, 1e-3f) << "the wolf starts facing +z, and its camera with it";
+    const Vec3 wolf = lm.wolf->position();
+    SceneObject& right = run.scene().spawn(*lm.bumbleBeeEnemy, wolf + Vec3{20, 5, 0}, Quat::identity());
+    run.run(1);
+    run.scene().spawn(*lm.bumbleBeeEnemy, wolf + Vec3{0, 5, -200}, Quat::identity());
+    run.run(2);
+    std::vector<Vec3> dots;
+    for (SceneObject* dot : run.scene().findAllNamed("radarEnemyDot"))
+        if (dot->getComponent<Image>()->isActiveAndEnabled()) dots.push_back(dot->localPosition());
+    ASSERT_EQ(dots.size(), 2u);
+    // A 180-unit minimap less half a dot: 85 units of radius for 80 m of range.
+    const float perMetre = 85.0f / 80.0f;
+    const Vec3 r = right.position() - wolf;
+    EXPECT_NEAR(dots[0].x, r.x * perMetre, 0.05f);
+    EXPECT_NEAR(dots[0].y, r.z * perMetre, 0.05f);
+    EXPECT_NEAR(dots[1].x, 0, 1.0f);
+    EXPECT_NEAR(dots[1].y, -85, 0.05f) << "beyond range: on the rim, straight below the centre";
+}
+
 }  // namespace
 }  // namespace qb::test
