@@ -4,6 +4,18 @@
 #include "game/cameras/CompensateRotation.h"
 #include "game/cameras/MouseLookCustom.h"
 #include "game/cameras/SyncCameras.h"
+#include "game/effects/ActivationEventRelay.h"
+#include "game/effects/BezierRandomSpline.h"
+#include "game/effects/Demo3SpeedControl.h"
+#include "game/effects/DisableTargets.h"
+#include "game/effects/Dummy.h"
+#include "game/effects/FPSDisplay.h"
+#include "game/effects/MotionControl.h"
+#include "game/effects/OffScreenIndicatorHandler.h"
+#include "game/effects/OffScreenIndicatorManager.h"
+#include "game/effects/Radar.h"
+#include "game/effects/RandomValues.h"
+#include "game/effects/RotateUI.h"
 #include "game/frontend/CashManager.h"
 #include "game/frontend/NativeAdsHandler.h"
 #include "game/frontend/RewardedVideoManger.h"
@@ -58,6 +70,18 @@ void registerGameTypes() {
     r.add<ControlPanel>("ControlPanel");
     r.add<HelicopterController>("HelicopterController");
     r.add<HeliShooting>("HeliShooting");
+    r.add<OffScreenIndicatorHandler>("OffScreenIndicatorHandler");
+    r.add<OffScreenIndicatorManager>("OffScreenIndicatorManager");
+    r.add<Radar>("Radar");
+    r.add<RandomValues>("RandomValues");
+    r.add<BezierRandomSpline>("BezierRandomSpline");
+    r.add<MotionControl>("MotionControl");
+    r.add<Demo3SpeedControl>("Demo3SpeedControl");
+    r.add<RotateUI>("RotateUI");
+    r.add<FPSDisplay>("FPSDisplay");
+    r.add<DisableTargets>("DisableTargets");
+    r.add<Dummy>("Dummy");
+    r.add<ActivationEventRelay>("ActivationEventRelay");
 }
 
 }  // namespace qb

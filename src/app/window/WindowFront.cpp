@@ -129,6 +129,9 @@ int WindowFront::play(std::ostream& err) {
         err << "quillborn: no sound device (" << *why << "); playing muted\n";
 
     engine_->onInput = [&] {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
+        if (w > 0 && h > 0) engine_->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
         router_->poll(sdlWindow_);
         if (script) script->runDue(*engine_);
     };

@@ -21,7 +21,10 @@ Engine::Engine(const EngineOptions& o)
     else if (!o.tracePath.empty() && !trace_.open(o.tracePath))
         throw std::runtime_error("cannot write the trace file " + o.tracePath);
     log_.setQuiet(o.quietLog);
-    if (o.seed) random_.seed(*o.seed);
+    if (o.seed) {
+        random_.seed(*o.seed);
+        cosmeticRandom_.seed(*o.seed);
+    }
     prefs_ = std::make_unique<Prefs>(dataDir_, log_, &trace_);
     analytics_ = std::make_unique<Analytics>(dataDir_, log_, trace_);
     ads_ = std::make_unique<Ads>(o.adsMode, time_, trace_);

@@ -13,6 +13,7 @@
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
@@ -54,6 +55,9 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
+    // For looks only (drifting lights, wobbling widgets, wandering props): a stream of its own, so
+    // adding or removing decoration never changes what a seeded run plays out.
+    Random& cosmeticRandom() { return cosmeticRandom_; }
     Input& input() { return input_; }
     Log& log() { return log_; }
     Trace& trace() { return trace_; }
@@ -67,6 +71,11 @@ public:
     Scene* scene() const { return scenes_.current(); }
     const std::filesystem::path& assetsDir() const;
     const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // The window the scene is shown in, in pixels: what late steps lay screen positions out for. A
+    // front with a window sets it before each frame; one without keeps the reference 1280×720.
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
 
     // Advances one frame by that many unscaled seconds.
     void frame(float unscaledDt);
@@ -83,6 +92,7 @@ private:
     Log log_;
     Time time_;
     Random random_;
+    Random cosmeticRandom_;
     Input input_;
     std::filesystem::path dataDir_;
     std::unique_ptr<Prefs> prefs_;
@@ -93,6 +103,7 @@ private:
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<SceneLoader> loader_;
     SceneManager scenes_;
+    Vec2 screenSize_{1280, 720};
     bool quitRequested_ = false;
     bool shutDown_ = false;
 };

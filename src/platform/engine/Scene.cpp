@@ -84,6 +84,13 @@ SceneObject& Scene::spawn(const SceneTemplate& tmpl, Vec3 position, Quat rotatio
     return o;
 }
 
+SceneObject& Scene::spawnPresentation(const SceneTemplate& tmpl, SceneObject* parent) {
+    SceneObject& o = engine_.scenes().loader().instantiate(*this, tmpl, parent);
+    o.setLocalPosition(Vec3::zero());
+    if (activated_) o.refreshHierarchy(parent ? parent->activeInHierarchy() : true);
+    return o;
+}
+
 void Scene::destroy(SceneObject& obj, float delaySeconds) {
     double due =
         delaySeconds > 0 ? engine_.time().time() + delaySeconds : -std::numeric_limits<double>::infinity();

@@ -68,6 +68,9 @@ public:
     // A copy of a template, placed in world space; it is active and awake at once.
     SceneObject& spawn(const SceneTemplate& tmpl, Vec3 position, Quat rotation,
                        SceneObject* parent = nullptr);
+    // A copy made only to show something of another object (a marker's interface image), at its
+    // parent's origin. Left out of the trace, whose spawn lines follow what is played.
+    SceneObject& spawnPresentation(const SceneTemplate& tmpl, SceneObject* parent);
     // Destroyed at the end of this frame, or after that many scaled seconds.
     void destroy(SceneObject& obj, float delaySeconds = 0);
 

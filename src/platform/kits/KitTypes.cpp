@@ -6,6 +6,7 @@
 #include "platform/kits/camera/FollowCamera.h"
 #include "platform/kits/enemy/LocationDamage.h"
 #include "platform/kits/enemy/ShooterAI.h"
+#include "platform/kits/indicator/OffScreenIndicator.h"
 #include "platform/kits/joystick/Joystick.h"
 #include "platform/kits/weapons/HomingMissile.h"
 #include "platform/kits/weapons/WeaponLauncher.h"
@@ -22,6 +23,7 @@ void registerKitTypes() {
     r.add<Joystick>("Joystick");
     r.add<AnimalInput>("AnimalInput");
     r.add<AnimalCharacter>("AnimalCharacter");
+    r.add<OffScreenIndicator>("OffScreenIndicator");
 }
 
 }  // namespace qb

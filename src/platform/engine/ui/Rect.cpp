@@ -22,8 +22,8 @@ void Rect::describe(TypeInfo<Rect>& t) {
     t.field("size", &Rect::size);
 }
 
-ScreenRect Rect::screenRect(Vec2 windowSize) const {
-    return layout(object(), windowSize);
+ScreenRect Rect::screenRectOf(const SceneObject& obj, Vec2 windowSize) {
+    return layout(obj, windowSize);
 }
 
 ScreenRect Rect::place(const ScreenRect& parent, const SceneObject& obj) {

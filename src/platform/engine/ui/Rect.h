@@ -20,7 +20,9 @@ public:
 
     // In window pixels for a window of that size, through the canvas and every parent. Outside a
     // canvas the window itself is the parent, at scale 1.
-    ScreenRect screenRect(Vec2 windowSize) const;
+    ScreenRect screenRect(Vec2 windowSize) const { return screenRectOf(object(), windowSize); }
+    // The same for any object, with or without a Rect of its own (one without fills its parent).
+    static ScreenRect screenRectOf(const SceneObject& obj, Vec2 windowSize);
     // Lays an object out inside its parent's rectangle.
     static ScreenRect place(const ScreenRect& parent, const SceneObject& obj);
 
