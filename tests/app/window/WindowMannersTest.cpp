@@ -4,6 +4,7 @@
 // and stays paused.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <memory>
 #include <string>
@@ -41,8 +42,8 @@ protected:
         step();
         ASSERT_TRUE(ui->pauseButton->activeInHierarchy()) << "not in play";
     }
-    void step() {
-        router->poll(nullptr);
+    void step(SDL_Window* window = nullptr) {
+        router->poll(window);
         run->run(1);
     }
     void key(SDL_Scancode sc, SDL_Keymod mod = KMOD_NONE) {
@@ -139,6 +140,46 @@ TEST_F(WindowManners, LosingTheWindowOutsidePlayPausesNothing) {
     window(SDL_WINDOWEVENT_FOCUS_LOST);  // on the objective panel
     EXPECT_FALSE(paused());
     EXPECT_TRUE(ui->objectivePanel->activeInHierarchy());
+}
+
+TEST_F(WindowManners, TheJoystickKnobFollowsTheMouseInAWindowOfAnotherShape) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    unsetenv("SDL_VIDEODRIVER");
+    if (!video) GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
+    SDL_Window* sdl = SDL_CreateWindow("test", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    play();
+    SceneObject& knob = run->object("wolfJoyStickKnob");
+    const Vec3 rest = knob.localPosition();
+    // 800x600 shows the 1280x720 reference whole at 0.625: the stick's centre, 190 units in from the
+    // bottom-left corner, is at (118.75, 481.25); 40 points right is 64 units of the 70 it travels.
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(sdl);
+            e.motion.x = x, e.motion.y = y;
+        } else {
+            e.button.windowID = SDL_GetWindowID(sdl);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x, e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+        step(sdl);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, 119, 481);
+    mouse(SDL_MOUSEMOTION, 159, 481);
+    EXPECT_NEAR(knob.localPosition().x - rest.x, 64, 1.5f);
+    EXPECT_NEAR(knob.localPosition().y - rest.y, 0, 1.5f);
+    EXPECT_NEAR(run->engine().input().axis(run->engine().input().axisId("Horizontal")),
+                (64.0f / 70 - 0.1f) / 0.9f, 0.03f);
+    mouse(SDL_MOUSEMOTION, 119, 381);  // far up: held to the rim
+    EXPECT_NEAR(knob.localPosition().y - rest.y, 70, 0.5f);
+    mouse(SDL_MOUSEBUTTONUP, 119, 381);
+    EXPECT_EQ(knob.localPosition(), rest);
+    SDL_DestroyWindow(sdl);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
