@@ -286,8 +286,9 @@ TEST(InputBindingsHelp, OneLinePerActionWithEveryKeyAndPadButtonOfTheTable) {
         const char* keys;
         const char* pad;
     } cases[] = {
-        {"Forward", "W, Up", "left stick, D-pad up"},
-        {"Helicopter turn left", "J", "right stick"},
+        {"Forward", "W, Up", "left stick up, D-pad up"},
+        {"Helicopter turn left", "J", "right stick left"},
+        {"Helicopter down", "K", "right stick down"},
         {"Jump", "Space", "A"},
         {"Fire", "F", "Right trigger"},
         {"Pause / resume", "Escape", "Start"},

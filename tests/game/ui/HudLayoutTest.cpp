@@ -115,7 +115,8 @@ TEST_F(HudLayout, ControlsAndReadOutsKeepToTheirCornersAndClearOfEachOther) {
 }
 
 TEST_F(HudLayout, CentredDialogsStayCentredAndWhole) {
-    for (const char* name : {"objectiveDialog", "pauseDialog", "completeDialog", "failDialog"}) {
+    for (const char* name :
+         {"objectiveDialog", "pauseDialog", "controlsHelpDialog", "completeDialog", "failDialog"}) {
         for (Vec2 window : kWindows) {
             const Box b = boxOf(run.object(name), window);
             const Vec2 mid = (b.lo + b.hi) * 0.5f;

@@ -71,8 +71,11 @@ constexpr InputBindings::Binding kDefaults[] = {
 
 // Left stick: the walking and steering axes; right stick: the helicopter's height and turn.
 constexpr const char* kStickAxes[InputBindings::kStickCount] = {"Horizontal", "Vertical", "H1", "V1"};
-constexpr const char* kStickNames[InputBindings::kStickCount] = {"left stick", "left stick", "right stick",
-                                                                 "right stick"};
+// Each stick axis as the help names its two ways: the way of +1, the way of -1.
+constexpr const char* kStickWays[InputBindings::kStickCount][2] = {{"left stick right", "left stick left"},
+                                                                   {"left stick up", "left stick down"},
+                                                                   {"right stick right", "right stick left"},
+                                                                   {"right stick up", "right stick down"}};
 
 // What the help calls each action: an axis and its direction ("Vertical+"), a virtual key or a button
 // list. An action missing here shows as it is named.
@@ -164,7 +167,8 @@ InputBindings::HelpColumns InputBindings::help() {
             line = lines.end() - 1;
             // An axis's stick comes first among the pad's ways to it.
             for (int st = 0; b.axis && st < kStickCount; ++st)
-                if (std::string_view(kStickAxes[st]) == b.axis) add(line->pad, kStickNames[st]);
+                if (std::string_view(kStickAxes[st]) == b.axis)
+                    add(line->pad, kStickWays[st][b.direction > 0 ? 0 : 1]);
         }
         if (b.device == Device::Keyboard)
             add(line->keys, b.name);
