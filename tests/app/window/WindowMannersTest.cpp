@@ -108,6 +108,27 @@ TEST_F(WindowManners, TheControlsHelpOpensOverThePausePanelAndClosesFirst) {
     EXPECT_FALSE(paused());
 }
 
+TEST_F(WindowManners, TheWindowsOwnKeysAskForFullScreenAndScreenshots) {
+    play();
+    struct Case {
+        SDL_Scancode key;
+        SDL_Keymod mod;
+        bool fullscreen, screenshot;
+    } cases[] = {
+        {SDL_SCANCODE_F11, KMOD_NONE, true, false},      {SDL_SCANCODE_RETURN, KMOD_LALT, true, false},
+        {SDL_SCANCODE_KP_ENTER, KMOD_RALT, true, false}, {SDL_SCANCODE_RETURN, KMOD_NONE, false, false},
+        {SDL_SCANCODE_F12, KMOD_NONE, false, true},
+    };
+    for (const Case& c : cases) {
+        key(c.key, c.mod);
+        EXPECT_EQ(router->takeFullscreenRequest(), c.fullscreen)
+            << SDL_GetScancodeName(c.key) << " mod " << c.mod;
+        EXPECT_EQ(router->takeScreenshotRequest(), c.screenshot) << SDL_GetScancodeName(c.key);
+        EXPECT_FALSE(router->takeFullscreenRequest()) << "asked once, taken once";
+    }
+    EXPECT_FALSE(paused()) << "none of them is a game key";
+}
+
 TEST_F(WindowManners, TheHelpTellsTheBindings) {
     step();
     const std::string keys = run->object("controlsHelpKeys").getComponent<Text>()->text();
