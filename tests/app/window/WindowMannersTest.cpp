@@ -90,22 +90,27 @@ TEST_F(WindowManners, EscapeTogglesThePausePanel) {
 
 TEST_F(WindowManners, TheControlsHelpOpensOverThePausePanelAndClosesFirst) {
     play();
-    key(SDL_SCANCODE_F1);  // in play: pauses, so the help is a press away
+    key(SDL_SCANCODE_F1);  // in play: the game pauses under the help
     EXPECT_TRUE(paused());
-    EXPECT_FALSE(helpShown());
-    key(SDL_SCANCODE_F1);
     EXPECT_TRUE(helpShown());
     key(SDL_SCANCODE_F1);
     EXPECT_FALSE(helpShown());
     EXPECT_TRUE(paused());
-
-    ASSERT_TRUE(pressButton(run->scene(), "controlsButton", nullptr));
+    key(SDL_SCANCODE_F1);
     EXPECT_TRUE(helpShown());
     key(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(helpShown()) << "Escape closes the help before it resumes";
     EXPECT_TRUE(paused());
     key(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(paused());
+
+    // The pause panel's button and the HUD's help button, as a finger would press them.
+    for (const char* button :
+         {"pauseButton", "controlsButton", "controlsHelpCloseButton", "pauseResumeButton", "helpButton",
+          "controlsHelpCloseButton", "pauseResumeButton"})
+        ASSERT_TRUE(pressButton(run->scene(), button, nullptr)) << button;
+    EXPECT_FALSE(paused());
+    EXPECT_FALSE(helpShown());
 }
 
 TEST_F(WindowManners, TheWindowsOwnKeysAskForFullScreenAndScreenshots) {

@@ -11,6 +11,7 @@
 
 #include "../GameplayRun.h"
 #include "game/ui/UiManager.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Rect.h"
 #include "platform/engine/ui/Text.h"
@@ -23,7 +24,7 @@ using State = UiManager::UiStates;
 struct Box {
     std::string name;
     Vec2 lo, hi;  // window pixels, y down
-    Vec2 anchor;  // anchorMin of a point-anchored widget; {-1, -1} for a stretched one
+    Vec2 anchor;  // anchorMin of a point-anchored widget; {-1, -1} for a stretched one or one on a widget
 };
 
 Box boxOf(const SceneObject& obj, Vec2 window) {
@@ -59,13 +60,19 @@ protected:
         run.object("miniObj").setLocalScale({1, 1, 1});
     }
 
-    // The shown widgets of the HUD: the pause button and every direct child of the shown panels.
+    // The shown widgets of the HUD: the pause button and the buttons on it, and every direct child of
+    // the shown panels.
     std::vector<Box> shownBoxes(Vec2 window) {
         std::vector<Box> boxes;
-        auto add = [&](const SceneObject& o) {
-            if (o.activeInHierarchy() && o.getComponent<Rect>()) boxes.push_back(boxOf(o, window));
+        // onWindow: laid out in a panel the size of the window, so its anchors are the window's.
+        auto add = [&](const SceneObject& o, bool onWindow = true) {
+            if (!o.activeInHierarchy() || !o.getComponent<Rect>()) return;
+            boxes.push_back(boxOf(o, window));
+            if (!onWindow) boxes.back().anchor = {-1, -1};
         };
         add(*ui->pauseButton);
+        for (SceneObject* child : ui->pauseButton->children())
+            if (child->getComponent<Button>()) add(*child, false);
         for (SceneObject* panel :
              {ui->gameControlsMainPanel, ui->wolfControlsPanel, ui->wolfTurretPanel, ui->heliControlsPanel})
             for (SceneObject* child : panel->children()) add(*child);

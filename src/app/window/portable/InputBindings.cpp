@@ -20,10 +20,11 @@ constexpr const char* kAttack = "attackButton";
 constexpr const char* kTurret = "turretButton turretExitButton";
 constexpr const char* kFire = "shootButton turretFireButton heliGunButton";
 // Escape and the pad's start pause in play; paused, they close the controls help if it shows, else
-// resume. F1 opens and closes the help from the pause panel, and pauses in play to get there.
+// resume. F1 opens and closes the help: from the pause panel, or in play by the HUD's help button,
+// which pauses first.
 constexpr const char* kPause = InputBindings::kPauseButton;
 constexpr const char* kBack = "controlsHelpCloseButton pauseResumeButton";
-constexpr const char* kHelp = "controlsHelpCloseButton controlsButton";
+constexpr const char* kHelp = "controlsHelpCloseButton controlsButton helpButton";
 
 // clang-format off
 constexpr InputBindings::Binding kDefaults[] = {
@@ -50,7 +51,6 @@ constexpr InputBindings::Binding kDefaults[] = {
     {Device::Keyboard, "Escape", nullptr,      0,  nullptr,  kPause},
     {Device::Keyboard, "Escape", nullptr,      0,  nullptr,  kBack},
     {Device::Keyboard, "F1",     nullptr,      0,  nullptr,  kHelp},
-    {Device::Keyboard, "F1",     nullptr,      0,  nullptr,  kPause},
     {Device::Gamepad,  "dpup",         "Vertical",   1,  nullptr,  nullptr},
     {Device::Gamepad,  "dpdown",       "Vertical",   -1, nullptr,  nullptr},
     {Device::Gamepad,  "dpright",      "Horizontal", 1,  nullptr,  nullptr},
