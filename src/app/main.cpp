@@ -17,15 +17,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto& options = std::get<qb::HeadlessOptions>(parsed);
-    if (!options.headless) {
-        qb::WindowFront front(options, window);
-        if (auto noDisplay = front.open()) {
-            std::cerr << "quillborn: no display (" << *noDisplay << "); running headless\n";
-            // A run meant to end at its screenshot ends there headless too.
-            if (!window.screenshotPath.empty() && !options.seconds) options.seconds = window.screenshotAt;
-        } else {
-            return front.run(std::cerr);
-        }
+    if (options.headless) return qb::runHeadless(options, std::cout, std::cerr);
+    qb::WindowFront front(options, window);
+    if (auto noDisplay = front.open()) {
+        std::cerr << "quillborn: no display (" << *noDisplay
+                  << "): the window needs one; pass --headless to run without it\n";
+        return 1;
     }
-    return qb::runHeadless(options, std::cout, std::cerr);
+    return front.run(std::cout, std::cerr);
 }

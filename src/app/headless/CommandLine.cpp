@@ -68,6 +68,17 @@ std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int
                        "Window: unscaled seconds into the run to take the screenshot (default 0)")
             ->type_name("S");
     CLI::Option* fpsOpt = app.add_flag("--fps", w.showFps, "Window: print the frame rate once a second");
+    std::string windowSize;
+    CLI::Option* sizeOpt =
+        app.add_option("--window-size", windowSize, "Window: its size in points (default 1280x720)")
+            ->type_name("WxH");
+    CLI::Option* benchOpt =
+        app.add_option("--bench-frames", w.benchFrames,
+                       "Window: time N frames' work, print the median and 99th percentile, then quit")
+            ->type_name("N");
+    CLI::Option* benchAtOpt =
+        app.add_option("--bench-at", w.benchAt, "Window: unscaled seconds into the run to start timing")
+            ->type_name("S");
     bool describe = false;
     app.add_flag("--describe", describe, "Print every component type, its fields and operations (Markdown)");
 
@@ -103,8 +114,26 @@ std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int
         o.scriptPath = script;
     }
     if (auto problem = checkOptions(o)) return *problem;
-    if (o.headless && (recordOpt->count() || shotOpt->count() || shotAtOpt->count() || fpsOpt->count()))
-        return std::string("--record, --screenshot and --fps need the window; drop --headless");
+    if (o.headless && (recordOpt->count() || shotOpt->count() || shotAtOpt->count() || fpsOpt->count() ||
+                       sizeOpt->count() || benchOpt->count() || benchAtOpt->count()))
+        return std::string(
+            "--record, --screenshot, --fps, --window-size and --bench-frames need the window; drop "
+            "--headless");
+    if (sizeOpt->count()) {
+        const size_t x = windowSize.find('x');
+        auto whole = [&](size_t from, size_t to, int& out) {
+            auto [end, ec] = std::from_chars(windowSize.data() + from, windowSize.data() + to, out);
+            return ec == std::errc() && end == windowSize.data() + to && out > 0 && out <= 16384;
+        };
+        if (x == std::string::npos || !whole(0, x, w.width) || !whole(x + 1, windowSize.size(), w.height))
+            return "--window-size must be WIDTHxHEIGHT in points, each 1 to 16384 (got \"" + windowSize +
+                   "\")";
+    }
+    if (benchOpt->count() && w.benchFrames <= 0)
+        return "--bench-frames must be 1 or more (got " + std::to_string(w.benchFrames) + ")";
+    if (benchAtOpt->count() && !benchOpt->count()) return std::string("--bench-at needs --bench-frames N");
+    if (!(w.benchAt >= 0) || !std::isfinite(w.benchAt))
+        return std::string("--bench-at must be zero or a positive number of seconds");
     if (shotAtOpt->count() && !shotOpt->count())
         return std::string("--screenshot-at needs --screenshot FILE");
     if (!(w.screenshotAt >= 0) || !std::isfinite(w.screenshotAt)) {

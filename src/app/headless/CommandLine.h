@@ -3,7 +3,8 @@
 //   quillborn --headless [--data-dir DIR] [--assets DIR] [--scene NAME] [--dt S] [--seconds S]
 //             [--script FILE] [--trace FILE] [--ads fill|no-fill|absent] [--seed N] [--autoplay]
 //   quillborn [the same but --headless, --dt and --autoplay] [--record FILE] [--fps]
-//             [--screenshot FILE [--screenshot-at S]]
+//             [--screenshot FILE [--screenshot-at S]] [--window-size WxH]
+//             [--bench-frames N [--bench-at S]]
 //   quillborn --describe   (every component type, its fields and operations, as Markdown)
 #include <filesystem>
 #include <string>
@@ -24,6 +25,9 @@ struct WindowOptions {
     std::filesystem::path screenshotPath;  // empty: no screenshot
     double screenshotAt = 0;               // unscaled seconds
     bool showFps = false;
+    int width = 1280, height = 720;  // window points
+    int benchFrames = 0;             // 0: no frame benchmark
+    double benchAt = 0;              // unscaled seconds
 };
 
 // The options, the help text, or one line saying what is wrong (without the program name). The

@@ -11,6 +11,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/TextInput.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/engine/ui/WidgetInput.h"
@@ -36,7 +37,9 @@ InputRouter::InputRouter(Engine& engine, WidgetInput& widgets, Recorder* recorde
       bindings_(engine.input()),
       mouseX_(engine.input().axisId("Mouse X")),
       mouseY_(engine.input().axisId("Mouse Y")),
-      mouseButton_(engine.input().keyId("Mouse 0")) {
+      mouseButton_(engine.input().keyId("Mouse 0")),
+      screenshotKey_(SDL_GetScancodeFromName(InputBindings::kScreenshotKey)),
+      fullscreenKey_(SDL_GetScancodeFromName(InputBindings::kFullscreenKey)) {
     keyBinding_.fill(-1);
     padBinding_.fill(-1);
     triggerBinding_.fill(-1);
@@ -86,6 +89,18 @@ void InputRouter::poll(SDL_Window* window) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     gatherJoysticks();
+    if (Scene* scene = engine_.scene(); scene && scene != helpFilled_) fillHelp(*scene);
+}
+
+void InputRouter::fillHelp(Scene& scene) {
+    helpFilled_ = &scene;
+    const InputBindings::HelpColumns help = InputBindings::help();
+    const std::pair<const char*, const std::string*> columns[] = {{"controlsHelpActions", &help.actions},
+                                                                  {"controlsHelpKeys", &help.keyboard},
+                                                                  {"controlsHelpPad", &help.gamepad}};
+    for (const auto& [name, text] : columns)
+        if (SceneObject* obj = scene.find(name))
+            if (Text* t = obj->getComponent<Text>()) t->setText(*text);
 }
 
 void InputRouter::gatherJoysticks() {
@@ -104,13 +119,20 @@ bool InputRouter::takeScreenshotRequest() {
     return std::exchange(screenshotRequested_, false);
 }
 
+bool InputRouter::takeFullscreenRequest() {
+    return std::exchange(fullscreenRequested_, false);
+}
+
 void InputRouter::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             engine_.quit();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseKeys();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                releaseKeys();
+                pressNamed(InputBindings::kPauseButton);
+            }
             break;
         case SDL_KEYDOWN:
             key(e.key, true);
@@ -195,8 +217,13 @@ void InputRouter::key(const SDL_KeyboardEvent& e, bool down) {
         if (widgets_.focused()) typing(e);
         return;
     }
-    if (down && sc == SDL_SCANCODE_F12) {
+    if (down && sc == screenshotKey_) {
         screenshotRequested_ = true;
+        return;
+    }
+    if (down && (sc == fullscreenKey_ ||
+                 ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (e.keysym.mod & KMOD_ALT)))) {
+        fullscreenRequested_ = true;
         return;
     }
     // Keys go up whatever has the focus, so nothing stays held from before an edit began.
@@ -232,9 +259,10 @@ void InputRouter::typing(const SDL_KeyboardEvent& e) {
 }
 
 void InputRouter::binding(int first, bool down) {
+    bool pressed = false;
     for (int index = first; index >= 0; index = bindings_.next(index)) {
         if (const char* button = bindings_.setHeld(index, down))
-            pressNamed(button);
+            pressed = pressed || pressNamed(button);
         else if (const char* names = InputBindings::defaults()[index].button; names && !down)
             releaseNamed(names);
     }
@@ -266,13 +294,14 @@ void InputRouter::clicked(Selectable& s) {
 }
 
 // A binding's button is pressed as a tap on it would be, and held until the key comes up.
-void InputRouter::pressNamed(std::string_view names) {
+bool InputRouter::pressNamed(std::string_view names) {
     Scene* scene = engine_.scene();
     Button* button = scene ? InputBindings::firstAnswering(*scene, names) : nullptr;
-    if (!button) return;
+    if (!button) return false;
     if (button->hold()) held(*button, true);
     if (recorder_) recorder_->press(scriptName(button->object()), engine_.time().unscaledTime());
     button->press();
+    return true;
 }
 
 void InputRouter::releaseNamed(std::string_view names) {

@@ -7,6 +7,12 @@
 // buttons. Every key is also held as a virtual key of its own lower-case SDL name ("m", "space",
 // "left shift"). While a text input has the focus, typing goes to it instead and Return ends the edit.
 //
+// A window that loses the focus or is minimised lets go of every key and presses the pause button,
+// as the player would, where it answers (in play); it stays paused until the player resumes. F11 and
+// Alt+Enter ask for full screen and back, F12 for a screenshot. The controls help's three texts
+// (controlsHelpActions, controlsHelpKeys, controlsHelpPad) are filled from the bindings in each scene
+// that has them.
+//
 // With a recorder, axis changes and widget presses are written down as they happen.
 #include <SDL.h>
 
@@ -23,6 +29,7 @@ namespace qb {
 
 class Engine;
 class Recorder;
+class Scene;
 class Selectable;
 
 class InputRouter {
@@ -37,6 +44,8 @@ public:
 
     // F12 went down since the last call.
     bool takeScreenshotRequest();
+    // F11 or Alt+Enter went down since the last call.
+    bool takeFullscreenRequest();
 
 private:
     void handle(const SDL_Event& e);
@@ -53,7 +62,9 @@ private:
     // Hands the held joysticks' readings to the bindings.
     void gatherJoysticks();
     void clicked(Selectable& s);
-    void pressNamed(std::string_view names);
+    // True when a button answered and was pressed.
+    bool pressNamed(std::string_view names);
+    void fillHelp(Scene& scene);
     void releaseNamed(std::string_view names);
     void held(Button& button, bool down);
     void releaseKeys();
@@ -71,6 +82,9 @@ private:
     Vec2 drawable_;
     float pointScale_ = 1;  // drawable pixels per window point
     bool screenshotRequested_ = false;
+    bool fullscreenRequested_ = false;
+    SDL_Scancode screenshotKey_, fullscreenKey_;
+    const Scene* helpFilled_ = nullptr;  // the scene whose help texts are filled
     std::array<int, SDL_NUM_SCANCODES> keyBinding_;
     std::array<int, SDL_CONTROLLER_BUTTON_MAX> padBinding_;
     std::array<int, SDL_CONTROLLER_AXIS_MAX> triggerBinding_;

@@ -1,5 +1,7 @@
 #include "app/window/WindowFront.h"
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "app/window/Renderer.h"
 #include "app/window/Screenshot.h"
 #include "app/window/WidgetPainter.h"
+#include "app/window/portable/FrameBench.h"
 #include "app/window/portable/FrameStats.h"
 #include "app/window/portable/Recorder.h"
 #include "platform/engine/Engine.h"
@@ -24,7 +27,6 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitSceneFile = 3;
-constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kMaxFrame = 0.1;        // unscaled seconds
 constexpr double kHeldFrame = 1.0 / 60;  // without vsync
 
@@ -49,6 +51,8 @@ WindowFront::~WindowFront() {
     if (gl_) SDL_GL_DeleteContext(gl_);
     if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
     SDL_Quit();
+    std::error_code ec;
+    if (!runtimeDir_.empty()) std::filesystem::remove_all(runtimeDir_, ec);
 }
 
 std::optional<std::string> WindowFront::open() {
@@ -57,6 +61,13 @@ std::optional<std::string> WindowFront::open() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         return std::string("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        std::string dir = (std::filesystem::temp_directory_path() / "quillborn-runtime-XXXXXX").string();
+        if (mkdtemp(dir.data())) {  // made private (0700), as the variable's folder must be
+            runtimeDir_ = dir;
+            setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) return std::string(SDL_GetError());
     const std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
@@ -67,16 +78,18 @@ std::optional<std::string> WindowFront::open() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     sdlWindow_ = SDL_CreateWindow(
-        "Quillborn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+        "Quillborn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_.width, window_.height,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!sdlWindow_) return std::string(SDL_GetError());
     gl_ = SDL_GL_CreateContext(sdlWindow_);
     if (!gl_) return "no OpenGL 3.3 context: " + std::string(SDL_GetError());
-    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    // The benchmark times the work alone: no waiting for the display.
+    vsync_ = window_.benchFrames == 0 && SDL_GL_SetSwapInterval(1) == 0;
+    if (window_.benchFrames) SDL_GL_SetSwapInterval(0);
     return std::nullopt;
 }
 
-int WindowFront::run(std::ostream& err) {
+int WindowFront::run(std::ostream& out, std::ostream& err) {
     err_ = &err;
     std::error_code ec;
     if (!std::filesystem::is_directory(options_.assetsDir / "scenes", ec)) {
@@ -89,7 +102,7 @@ int WindowFront::run(std::ostream& err) {
         return kExitUsage;
     }
     try {
-        return play(err);
+        return play(out, err);
     } catch (const ScriptError& e) {
         err << "quillborn: " << e.what() << '\n';
         return kExitUsage;
@@ -104,7 +117,7 @@ int WindowFront::run(std::ostream& err) {
     }
 }
 
-int WindowFront::play(std::ostream& err) {
+int WindowFront::play(std::ostream& out, std::ostream& err) {
     std::optional<ScriptPlayer> script;
     if (!options_.scriptPath.empty()) script.emplace(ScriptPlayer::fromFile(options_.scriptPath));
     if (!window_.recordPath.empty()) {
@@ -140,6 +153,8 @@ int WindowFront::play(std::ostream& err) {
     SDL_ShowWindow(sdlWindow_);
 
     FrameStats stats;
+    std::optional<FrameBench> bench;
+    if (window_.benchFrames) bench.emplace(window_.benchFrames);
     // A stop due on a frame boundary is met there, whatever the rounding of summed frame times.
     constexpr double kTolerance = 1e-6;
     Clock::time_point last = Clock::now();
@@ -149,11 +164,17 @@ int WindowFront::play(std::ostream& err) {
         const Clock::time_point start = Clock::now();
         presented_ = {};
         engine_->frame(static_cast<float>(dt));
+        if (router_->takeFullscreenRequest()) toggleFullscreen();
+        if (bench && engine_->time().unscaledTime() >= window_.benchAt) {
+            bench->add(seconds(Clock::now() - start));
+            if (bench->full()) break;
+        }
         // With vsync the swap waits for the display, which is no work of ours; without, a software
         // renderer draws in the swap, which is.
         const bool swapped = vsync_ && presented_ != Clock::time_point{};
         const double work = seconds((swapped ? presented_ : Clock::now()) - start);
-        if (!vsync_)
+        // A minimised window may not wait in its swap: held to the rate, it does not spin.
+        if (!vsync_ || (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_MINIMIZED))
             std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(kHeldFrame)));
         const Clock::time_point now = Clock::now();
@@ -164,9 +185,26 @@ int WindowFront::play(std::ostream& err) {
             if (auto line = stats.add(frame, work)) err << "quillborn: " << *line << '\n';
     }
     engine_->shutdown();
-    if (!window_.screenshotPath.empty() && !screenshotTaken_)
+    int code = 0;
+    if (!window_.screenshotPath.empty() && !screenshotTaken_) {
         err << "quillborn: the run ended before --screenshot-at; no screenshot taken\n";
-    return 0;
+        code = kExitFailure;
+    }
+    if (screenshotFailed_) code = kExitFailure;
+    if (bench) {
+        if (!bench->full()) {
+            err << "quillborn: the run ended before --bench-frames were all timed\n";
+            code = kExitFailure;
+        }
+        out << "quillborn: " << bench->summary() << '\n';
+    }
+    return code;
+}
+
+void WindowFront::toggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(sdlWindow_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        *err_ << "quillborn: full screen: " << SDL_GetError() << '\n';
 }
 
 void WindowFront::present() {
@@ -188,9 +226,11 @@ void WindowFront::present() {
 void WindowFront::saveScreenshot(const std::filesystem::path& file, bool thenQuit) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
-    if (auto problem = screenshot_->save(file, w, h))
+    if (auto problem = screenshot_->save(file, w, h)) {
         *err_ << "quillborn: screenshot: " << *problem << '\n';
-    else
+        // Asked for on the command line, it was the run's purpose; F12's failure only is told.
+        screenshotFailed_ = thenQuit;
+    } else
         *err_ << "quillborn: screenshot saved to " << file.string() << '\n';
     if (thenQuit) {
         screenshotTaken_ = true;

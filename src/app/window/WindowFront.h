@@ -6,8 +6,11 @@
 // display cannot sync (Xvfb).
 //
 // Besides the headless run's options it takes --record FILE (the player's input as a headless
-// script), --screenshot FILE --screenshot-at S (a PNG at that unscaled time, then quit) and --fps;
-// F12 saves screenshot-N.png in the data folder at any time.
+// script), --screenshot FILE --screenshot-at S (a PNG at that unscaled time, then quit; a picture not
+// taken or not written fails the run), --window-size WxH, --fps, and --bench-frames N --bench-at S
+// (from that unscaled time, N frames' work timed without waiting for the display, the median and the
+// 99th percentile printed, then quit). F12 saves screenshot-N.png in the data folder at any time; F11
+// and Alt+Enter switch full screen on and off.
 #include <SDL.h>
 
 #include <chrono>
@@ -45,12 +48,13 @@ public:
     // Plays until the game or the player quits, --seconds have passed or the screenshot is taken.
     // Problems go to `err`, one line each. Exit codes as the headless run's: 0 a normal stop, 2 bad
     // options or script, 3 a bad scene file, 1 anything else.
-    int run(std::ostream& err);
+    int run(std::ostream& out, std::ostream& err);
 
 private:
-    int play(std::ostream& err);
+    int play(std::ostream& out, std::ostream& err);
     void present();
     void saveScreenshot(const std::filesystem::path& file, bool thenQuit);
+    void toggleFullscreen();
 
     using Clock = std::chrono::steady_clock;
 
@@ -72,6 +76,10 @@ private:
     std::unique_ptr<Screenshot> screenshot_;
     std::unique_ptr<AudioOutput> audio_;
     bool screenshotTaken_ = false;
+    bool screenshotFailed_ = false;
+    // SDL's Wayland probe complains on stderr where XDG_RUNTIME_DIR is unset; we give it a private
+    // folder for the run instead, removed at the end (empty when the variable was set already).
+    std::filesystem::path runtimeDir_;
     Clock::time_point presented_;  // this frame's swap, or zero before it
 };
 

@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/PanelSwitch.h"
 #include "platform/engine/ui/Rect.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/TextInput.h"
@@ -37,6 +38,7 @@ void registerEngineTypes() {
     r.add<Button>("Button");
     r.add<Toggle>("Toggle");
     r.add<TextInput>("TextInput");
+    r.add<PanelSwitch>("PanelSwitch");
     r.add<Animation>("Animation");
     r.add<Animator>("Animator");
     r.add<MeshRenderer>("MeshRenderer");

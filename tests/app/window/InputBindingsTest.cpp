@@ -256,3 +256,61 @@ TEST_F(ActionButtons, TheFirstButtonThatAnswersTakesThePress) {
 
 }  // namespace
 }  // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& column) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t nl; (nl = column.find('\n', from)) != std::string::npos; from = nl + 1)
+        lines.push_back(column.substr(from, nl - from));
+    lines.push_back(column.substr(from));
+    return lines;
+}
+
+TEST(InputBindingsHelp, OneLinePerActionWithEveryKeyAndPadButtonOfTheTable) {
+    const InputBindings::HelpColumns help = InputBindings::help();
+    const std::vector<std::string> actions = linesOf(help.actions), keys = linesOf(help.keyboard),
+                                   pad = linesOf(help.gamepad);
+    ASSERT_EQ(keys.size(), actions.size());
+    ASSERT_EQ(pad.size(), actions.size());
+    auto line = [&](const std::string& action) {
+        for (size_t i = 0; i < actions.size(); ++i)
+            if (actions[i] == action) return std::make_pair(keys[i], pad[i]);
+        ADD_FAILURE() << "no help line for " << action;
+        return std::make_pair(std::string(), std::string());
+    };
+    struct Case {
+        const char* action;
+        const char* keys;
+        const char* pad;
+    } cases[] = {
+        {"Forward", "W, Up", "left stick up, D-pad up"},
+        {"Helicopter turn left", "J", "right stick left"},
+        {"Helicopter down", "K", "right stick down"},
+        {"Jump", "Space", "A"},
+        {"Fire", "F", "Right trigger"},
+        {"Pause / resume", "Escape", "Start"},
+        {"Controls (this panel)", "F1", "Back"},
+        {"Full screen", "F11, Alt+Enter", "-"},
+        {"Screenshot", "F12", "-"},
+    };
+    for (const Case& c : cases) {
+        auto [k, p] = line(c.action);
+        EXPECT_EQ(k, c.keys) << c.action;
+        EXPECT_EQ(p, c.pad) << c.action;
+    }
+    // Every key of the table shows, and a key of several rows on one line only.
+    for (const auto& b : InputBindings::defaults()) {
+        if (b.device == Device::Keyboard) {
+            EXPECT_NE(help.keyboard.find(b.name), std::string::npos) << b.name;
+        }
+    }
+    int escapes = 0;
+    for (const std::string& k : keys) escapes += k.find("Escape") != std::string::npos;
+    EXPECT_EQ(escapes, 1);
+}
+
+}  // namespace
+}  // namespace qb::test

@@ -39,6 +39,16 @@ TEST(WindowOptions, ReadAlongsideTheSharedOnes) {
     EXPECT_DOUBLE_EQ(defaults.screenshotAt, 0) << "at once unless told otherwise";
     EXPECT_TRUE(defaults.recordPath.empty());
     EXPECT_FALSE(defaults.showFps);
+    EXPECT_EQ(defaults.width, 1280);
+    EXPECT_EQ(defaults.height, 720);
+    EXPECT_EQ(defaults.benchFrames, 0);
+
+    r = parse("--window-size 720x1280 --bench-frames 300 --bench-at 12.5", &w);
+    ASSERT_TRUE(std::holds_alternative<HeadlessOptions>(r)) << std::get<std::string>(r);
+    EXPECT_EQ(w.width, 720);
+    EXPECT_EQ(w.height, 1280);
+    EXPECT_EQ(w.benchFrames, 300);
+    EXPECT_DOUBLE_EQ(w.benchAt, 12.5);
 }
 
 TEST(WindowOptions, Refusals) {
@@ -54,6 +64,16 @@ TEST(WindowOptions, Refusals) {
         {"--screenshot /tmp/s.png --screenshot-at inf", "--screenshot-at must be zero or a positive number"},
         {"--screenshot /tmp/s.png --screenshot-at soon", "--screenshot-at"},
         {"--record", "--record"},
+        {"--headless --window-size 800x600", "need the window; drop --headless"},
+        {"--headless --bench-frames 10", "need the window; drop --headless"},
+        {"--window-size 800", "--window-size must be WIDTHxHEIGHT"},
+        {"--window-size 800x", "--window-size must be WIDTHxHEIGHT"},
+        {"--window-size 0x600", "--window-size must be WIDTHxHEIGHT"},
+        {"--window-size 800x600x2", "--window-size must be WIDTHxHEIGHT"},
+        {"--window-size -800x600", "--window-size must be WIDTHxHEIGHT"},
+        {"--bench-frames 0", "--bench-frames must be 1 or more"},
+        {"--bench-at 2", "--bench-at needs --bench-frames N"},
+        {"--bench-frames 10 --bench-at -1", "--bench-at must be zero or a positive number"},
     };
     for (const Case& c : cases) {
         WindowOptions w;

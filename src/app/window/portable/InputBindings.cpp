@@ -19,6 +19,12 @@ constexpr const char* kJump = "jumpButton";
 constexpr const char* kAttack = "attackButton";
 constexpr const char* kTurret = "turretButton turretExitButton";
 constexpr const char* kFire = "shootButton turretFireButton heliGunButton";
+// Escape and the pad's start pause in play; paused, they close the controls help if it shows, else
+// resume. F1 opens and closes the help: from the pause panel, or in play by the HUD's help button,
+// which pauses first.
+constexpr const char* kPause = InputBindings::kPauseButton;
+constexpr const char* kBack = "controlsHelpCloseButton pauseResumeButton";
+constexpr const char* kHelp = "controlsHelpCloseButton controlsButton helpButton";
 
 // clang-format off
 constexpr InputBindings::Binding kDefaults[] = {
@@ -42,7 +48,9 @@ constexpr InputBindings::Binding kDefaults[] = {
     {Device::Keyboard, "T",      nullptr,      0,  nullptr,  kTurret},
     {Device::Keyboard, "F",      nullptr,      0,  "Fire",   nullptr},
     {Device::Keyboard, "F",      nullptr,      0,  nullptr,  kFire},
-    {Device::Keyboard, "Escape", nullptr,      0,  nullptr,  "pauseButton"},
+    {Device::Keyboard, "Escape", nullptr,      0,  nullptr,  kPause},
+    {Device::Keyboard, "Escape", nullptr,      0,  nullptr,  kBack},
+    {Device::Keyboard, "F1",     nullptr,      0,  nullptr,  kHelp},
     {Device::Gamepad,  "dpup",         "Vertical",   1,  nullptr,  nullptr},
     {Device::Gamepad,  "dpdown",       "Vertical",   -1, nullptr,  nullptr},
     {Device::Gamepad,  "dpright",      "Horizontal", 1,  nullptr,  nullptr},
@@ -55,12 +63,66 @@ constexpr InputBindings::Binding kDefaults[] = {
     {Device::Gamepad,  "y",            nullptr,      0,  nullptr,  kTurret},
     {Device::Gamepad,  "righttrigger", nullptr,      0,  "Fire",   nullptr},
     {Device::Gamepad,  "righttrigger", nullptr,      0,  nullptr,  kFire},
-    {Device::Gamepad,  "start",        nullptr,      0,  nullptr,  "pauseButton"},
+    {Device::Gamepad,  "start",        nullptr,      0,  nullptr,  kPause},
+    {Device::Gamepad,  "start",        nullptr,      0,  nullptr,  kBack},
+    {Device::Gamepad,  "back",         nullptr,      0,  nullptr,  kHelp},
 };
 // clang-format on
 
 // Left stick: the walking and steering axes; right stick: the helicopter's height and turn.
 constexpr const char* kStickAxes[InputBindings::kStickCount] = {"Horizontal", "Vertical", "H1", "V1"};
+// Each stick axis as the help names its two ways: the way of +1, the way of -1.
+constexpr const char* kStickWays[InputBindings::kStickCount][2] = {{"left stick right", "left stick left"},
+                                                                   {"left stick up", "left stick down"},
+                                                                   {"right stick right", "right stick left"},
+                                                                   {"right stick up", "right stick down"}};
+
+// What the help calls each action: an axis and its direction ("Vertical+"), a virtual key or a button
+// list. An action missing here shows as it is named.
+struct Label {
+    const char* action;
+    const char* text;
+};
+constexpr Label kLabels[] = {
+    {"Vertical+", "Forward"},
+    {"Vertical-", "Back"},
+    {"Horizontal+", "Right"},
+    {"Horizontal-", "Left"},
+    {"V1+", "Helicopter up"},
+    {"V1-", "Helicopter down"},
+    {"H1+", "Helicopter turn right"},
+    {"H1-", "Helicopter turn left"},
+    {"Jump", "Jump"},
+    {"Attack", "Bite"},
+    {"Turret", "Turret on / off"},
+    {"Fire", "Fire"},
+    {kPause, "Pause / resume"},
+    {kHelp, "Controls (this panel)"},
+};
+
+// SDL's pad button names, as the pad's face shows them.
+constexpr Label kPadNames[] = {
+    {"a", "A"},
+    {"b", "B"},
+    {"x", "X"},
+    {"y", "Y"},
+    {"start", "Start"},
+    {"back", "Back"},
+    {"dpup", "D-pad up"},
+    {"dpdown", "D-pad down"},
+    {"dpleft", "D-pad left"},
+    {"dpright", "D-pad right"},
+    {"lefttrigger", "Left trigger"},
+    {"righttrigger", "Right trigger"},
+    {"leftshoulder", "Left bumper"},
+    {"rightshoulder", "Right bumper"},
+};
+
+std::string shown(const Label* begin, const Label* end, const std::string& name) {
+    for (const Label* l = begin; l != end; ++l)
+        if (name == l->action) return l->text;
+    return name;
+}
 
 }  // namespace
 
@@ -84,6 +146,46 @@ Button* InputBindings::firstAnswering(Scene& scene, std::string_view names) {
         if (button && button->answers()) return button;
     }
     return nullptr;
+}
+
+InputBindings::HelpColumns InputBindings::help() {
+    struct Line {
+        std::string action, keys, pad;
+    };
+    std::vector<Line> lines;
+    auto add = [](std::string& list, const std::string& name) { list += (list.empty() ? "" : ", ") + name; };
+    for (size_t i = 0; i < std::size(kDefaults); ++i) {
+        const Binding& b = kDefaults[i];
+        if (find(b.device, b.name) != static_cast<int>(i)) continue;
+        const std::string action = b.axis  ? std::string(b.axis) + (b.direction > 0 ? "+" : "-")
+                                   : b.key ? std::string(b.key)
+                                           : std::string(b.button ? b.button : "");
+        auto line =
+            std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.action == action; });
+        if (line == lines.end()) {
+            lines.push_back({action, "", ""});
+            line = lines.end() - 1;
+            // An axis's stick comes first among the pad's ways to it.
+            for (int st = 0; b.axis && st < kStickCount; ++st)
+                if (std::string_view(kStickAxes[st]) == b.axis)
+                    add(line->pad, kStickWays[st][b.direction > 0 ? 0 : 1]);
+        }
+        if (b.device == Device::Keyboard)
+            add(line->keys, b.name);
+        else
+            add(line->pad, shown(std::begin(kPadNames), std::end(kPadNames), b.name));
+    }
+    HelpColumns help;
+    auto row = [&](const std::string& action, const std::string& keys, const std::string& pad) {
+        help.actions += action + "\n";
+        help.keyboard += (keys.empty() ? "-" : keys) + "\n";
+        help.gamepad += (pad.empty() ? "-" : pad) + "\n";
+    };
+    for (const Line& l : lines) row(shown(std::begin(kLabels), std::end(kLabels), l.action), l.keys, l.pad);
+    row("Full screen", std::string(kFullscreenKey) + ", Alt+Enter", "");
+    row("Screenshot", kScreenshotKey, "");
+    for (std::string* column : {&help.actions, &help.keyboard, &help.gamepad}) column->pop_back();
+    return help;
 }
 
 float InputBindings::deadZone(float raw) {

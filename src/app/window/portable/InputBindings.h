@@ -14,7 +14,10 @@
 // A key or pad button may have several bindings, one row each (Space holds the virtual key "Jump" and
 // presses the jump button). A binding's button names one or more objects, separated by spaces: a
 // press goes to the first of them whose button answers, so one key works the fire button of whichever
-// panel shows.
+// panel shows. One key-down presses one button at most: the rows of a key are tried in order and the
+// first that presses one ends the search, so a key can pause in play and resume when paused.
+//
+// The controls help is written from these rows, so it never tells of a key that does something else.
 #include <array>
 #include <functional>
 #include <span>
@@ -48,6 +51,19 @@ public:
     // The button of the first object named in a binding's button list that the scene has and whose
     // button answers, or nullptr: a key whose buttons are missing or off does nothing.
     static Button* firstAnswering(Scene& scene, std::string_view names);
+
+    // What a pause presses, for the front's own pauses (the window went to the background).
+    static constexpr const char* kPauseButton = "pauseButton";
+    // The window's own keys: the front acts on them itself, outside the bindings.
+    static constexpr const char* kFullscreenKey = "F11";  // Alt+Enter too
+    static constexpr const char* kScreenshotKey = "F12";
+    // The controls help as three columns of lines, one line per action in the order the rows first
+    // name it: what it does, its keys, its pad buttons and sticks (a key's later rows are part of the
+    // action of its first). The window's own keys come last.
+    struct HelpColumns {
+        std::string actions, keyboard, gamepad;
+    };
+    static HelpColumns help();
 
     enum class Stick { LeftX, LeftY, RightX, RightY };
     static constexpr int kStickCount = 4;

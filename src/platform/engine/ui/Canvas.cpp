@@ -1,5 +1,6 @@
 #include "platform/engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -8,6 +9,7 @@ namespace qb {
 
 void Canvas::describe(TypeInfo<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution);
+    t.field("screenMatchMode", &Canvas::screenMatchMode);
     t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
@@ -19,8 +21,17 @@ void Canvas::Awake() {
 
 float Canvas::scaleFactor(Vec2 window) const {
     if (window.x <= 0 || window.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 0;
-    float m = clamp01(matchWidthOrHeight);
-    return std::pow(window.x / referenceResolution.x, 1 - m) * std::pow(window.y / referenceResolution.y, m);
+    const float fitWidth = window.x / referenceResolution.x, fitHeight = window.y / referenceResolution.y;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::min(fitWidth, fitHeight);
+        case ScreenMatchMode::Shrink:
+            return std::max(fitWidth, fitHeight);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
+    const float m = clamp01(matchWidthOrHeight);
+    return std::pow(fitWidth, 1 - m) * std::pow(fitHeight, m);
 }
 
 ScreenRect Canvas::area(Vec2 window, float scale) {

@@ -1,8 +1,14 @@
 #pragma once
 // Root of a widget tree. Widgets are laid out in a reference resolution (1280×720) and scaled to the
-// window; the scale blends fitting the width (match 0) and fitting the height (match 1), geometrically,
-// so a window of another shape keeps the widgets' proportions. A canvas must be a root object: the
-// fronts look for canvases among the scene's roots, so nothing deeper is searched every frame.
+// window, keeping their proportions, by the screen match mode:
+//   matchWidthOrHeight  blends fitting the width (match 0) and fitting the height (match 1),
+//                       geometrically;
+//   expand              the smaller of the two fits: the whole reference area shows in any window and
+//                       the canvas grows along the longer side, so anchored widgets keep to their
+//                       corners and edges without running into each other;
+//   shrink              the larger of the two: the reference area fills the window, cut along one side.
+// A canvas must be a root object: the fronts look for canvases among the scene's roots, so nothing
+// deeper is searched every frame.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Scene.h"
@@ -41,8 +47,11 @@ public:
             if (const Canvas* c = root->getComponent<Canvas>()) c->forEachWidget(windowSize, visit);
     }
 
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
     Vec2 referenceResolution{1280, 720};
-    float matchWidthOrHeight = 0.5f;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0.5f;  // read in matchWidthOrHeight mode only
 
 private:
     template <class F>
@@ -54,6 +63,11 @@ private:
             visitChildren(*child, r, visit);
         }
     }
+};
+
+template <>
+struct EnumNames<Canvas::ScreenMatchMode> {
+    static std::vector<std::string> get() { return {"matchWidthOrHeight", "expand", "shrink"}; }
 };
 
 }  // namespace qb

@@ -32,6 +32,27 @@ TEST(CanvasScale, BlendsWidthAndHeightFits) {
     }
 }
 
+TEST(CanvasScale, ExpandFitsTheWholeReferenceAreaAndShrinkFillsTheWindow) {
+    using Mode = Canvas::ScreenMatchMode;
+    struct Case {
+        Vec2 window;
+        Mode mode;
+        float scale;
+    } cases[] = {
+        {{1280, 720}, Mode::Expand, 1.0f},          {{800, 600}, Mode::Expand, 0.625f},
+        {{720, 1280}, Mode::Expand, 0.5625f},       {{2560, 1440}, Mode::Expand, 2.0f},
+        {{2560, 720}, Mode::Expand, 1.0f},          {{800, 600}, Mode::Shrink, 600.0f / 720},
+        {{720, 1280}, Mode::Shrink, 1280.0f / 720}, {{0, 600}, Mode::Expand, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas;
+        canvas.screenMatchMode = c.mode;
+        canvas.matchWidthOrHeight = 1;  // not read outside its own mode
+        EXPECT_NEAR(canvas.scaleFactor(c.window), c.scale, 1e-5f)
+            << c.window.x << "x" << c.window.y << " mode " << static_cast<int>(c.mode);
+    }
+}
+
 // Fitting the height: a wider window shows more canvas units across, so right-anchored widgets move
 // right while centred ones stay centred, and the larger window also scales everything by 1.5.
 class RectLayout : public UiFixture {
