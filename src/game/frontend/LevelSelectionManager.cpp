@@ -114,7 +114,7 @@ void LevelSelectionManager::ArrowPrev() {
 
 bool LevelSelectionManager::chosenLevelMayStart() {
     const int chosen = engine().prefs().getInt("LevelToLoad", 0);
-    // A choice without a level record (an edited store) is refused like a locked one.
+    // A choice without a level record (written from outside the screen) is refused like a locked one.
     if (!hasRecord(chosen) || controller[static_cast<size_t>(chosen)].islock) {
         levelLockedPanel->setActive(true);
         return false;

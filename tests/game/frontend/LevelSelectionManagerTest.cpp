@@ -64,7 +64,7 @@ TEST(LevelSelectionManager, AChoiceWithoutALevelIsRefused) {
     m.OnLevelClick(-1);
     EXPECT_EQ(run.engine().prefs().getInt("LevelToLoad"), 0);
     EXPECT_EQ(m.previous, 0);
-    // An edited store may hold what no button writes.
+    // Written from outside the screen: no button writes it.
     run.engine().prefs().setInt("LevelToLoad", 12);
     run.press("quickPlayButton");
     EXPECT_TRUE(m.levelLockedPanel->activeSelf());
