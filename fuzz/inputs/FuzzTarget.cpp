@@ -7,6 +7,7 @@ std::span<const FuzzTarget> fuzzTargets() {
         {"scene", loadSceneBundle},
         {"script", readScript},
         {"prefs", openSettingsFile},
+        {"settings", readAssetsSettings},
     };
     return kTargets;
 }

@@ -24,6 +24,9 @@ void readScript(std::string_view bytes);
 // The stored-settings file holding these bytes: opened, every key read and written back changed, one
 // key added, saved and reopened; without an error from the store every write must read back.
 void openSettingsFile(std::string_view bytes);
+// The assets folder's settings.json (addresses and scene names) holding these bytes, read and each of
+// the game's entries looked up.
+void readAssetsSettings(std::string_view bytes);
 
 std::span<const FuzzTarget> fuzzTargets();
 

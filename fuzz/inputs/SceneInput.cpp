@@ -7,6 +7,7 @@
 #include "fuzz/inputs/ScratchDir.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/Settings.h"
 
 namespace qb::fuzz {
 
@@ -34,6 +35,12 @@ void addShipped(const fs::path& assets, const char* folder) {
     }
 }
 
+// The game's addresses and names come with every install: the shipped file, whatever the bundle holds.
+void addShippedSettings(const fs::path& assets) {
+    std::error_code ec;
+    fs::create_symlink(fs::path(QB_DEFAULT_ASSETS) / Settings::kFileName, assets / Settings::kFileName, ec);
+}
+
 }  // namespace
 
 void loadSceneBundle(std::string_view bytes) {
@@ -48,6 +55,7 @@ void loadSceneBundle(std::string_view bytes) {
         if (f.path != top) dir.write("assets" / fs::path(f.path), f.bytes);
     addShipped(assets, "templates");
     addShipped(assets, "sounds");
+    addShippedSettings(assets);
 
     EngineOptions o;
     o.assetsDir = assets;

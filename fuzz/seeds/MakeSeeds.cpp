@@ -2,7 +2,8 @@
 //   qb-fuzz-seeds ASSETS_DIR SCENARIOS_DIR OUT_DIR
 // OUT_DIR/scene: each scene, and each file a scene includes, as a bundle with every file it reads;
 // OUT_DIR/script: each scenario's script; OUT_DIR/prefs: small settings files written by the store
-// itself and by SQLite directly (other shapes, damaged rows), and a truncated one.
+// itself and by SQLite directly (other shapes, damaged rows), and a truncated one; OUT_DIR/settings: the
+// shipped settings.json and a few small ones.
 #include <sqlite3.h>
 
 #include <climits>
@@ -148,6 +149,13 @@ void prefsSeeds(const fs::path& out) {
     writeBytes(out / "not-a-database.sqlite", "not a database\n");
 }
 
+void settingsSeeds(const fs::path& assets, const fs::path& out) {
+    writeBytes(out / "shipped.json", readBytes(assets / "settings.json"));
+    writeBytes(out / "empty-object.json", "{}");
+    writeBytes(out / "one-entry.json", R"({"publisherName": "Quillborn Games"})");
+    writeBytes(out / "wrong-kind.json", R"({"storePage": 7, "mainMenuScene": ["MainMenu"]})");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +168,7 @@ int main(int argc, char** argv) {
         sceneSeeds(argv[1], out / "scene");
         scriptSeeds(argv[2], out / "script");
         prefsSeeds(out / "prefs");
+        settingsSeeds(argv[1], out / "settings");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qb-fuzz-seeds: %s\n", e.what());
         return 1;

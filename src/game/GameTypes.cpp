@@ -17,8 +17,15 @@
 #include "game/effects/RandomValues.h"
 #include "game/effects/RotateUI.h"
 #include "game/frontend/CashManager.h"
+#include "game/frontend/LevelSelectionManager.h"
+#include "game/frontend/MissionCompleteReward.h"
+#include "game/frontend/MyMainMenu.h"
 #include "game/frontend/NativeAdsHandler.h"
 #include "game/frontend/RewardedVideoManger.h"
+#include "game/frontend/Splash.h"
+#include "game/frontend/SplashScreenManager.h"
+#include "game/frontend/buttonScound.h"
+#include "game/frontend/mMailMessenger.h"
 #include "game/level/LevelManager.h"
 #include "game/level/SoundController.h"
 #include "game/objectives/ParkPoint.h"
@@ -49,6 +56,13 @@ void registerGameTypes() {
     r.add<UiManager>("UiManager");
     r.add<FadeInOut>("FadeInOut");
     r.add<CashManager>("CashManager");
+    r.add<MissionCompleteReward>("MissionCompleteReward");
+    r.add<Splash>("Splash");
+    r.add<SplashScreenManager>("SplashScreenManager");
+    r.add<MyMainMenu>("MyMainMenu");
+    r.add<buttonScound>("buttonScound");
+    r.add<LevelSelectionManager>("LevelSelectionManager");
+    r.add<mMailMessenger>("mMailMessenger");
     r.add<PlayerHealth>("PlayerHealth");
     r.add<WolfBasicLocomotion>("WolfBasicLocomotion");
     r.add<WolfCharacter>("WolfCharacter");

@@ -65,6 +65,9 @@ const BadLine kBadLines[] = {
     {R"({"at": 1, "do": "place", "obj": "wolf"})", "\"place\" needs \"at_obj\""},
     {R"({"at": 1, "do": "ad"})", "\"ad\" needs \"action\""},
     {R"({"at": 1, "do": "ad", "action": "watch"})", "\"action\" must be \"close\""},
+    {R"({"at": 1, "do": "key", "name": "escape"})", "\"key\" needs \"action\""},
+    {R"({"at": 1, "do": "key", "name": "", "action": "up"})", "\"name\" must name a key"},
+    {R"({"at": 1, "do": "key", "name": "escape", "action": "tap"})", "\"action\" must be \"down\" or \"up\""},
 };
 
 TEST(ScriptPlayerTest, BadLineNamesItsLineAndProblem) {

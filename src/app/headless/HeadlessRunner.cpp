@@ -53,6 +53,8 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
     std::unique_ptr<Engine> engine;
     try {
         engine = std::make_unique<Engine>(eo);
+        // Traces (the feedback mail's URL) read the same on every machine.
+        engine->os().setDevice("Headless Device", "Quillborn headless run");
     } catch (const std::exception& e) {
         err << "quillborn: " << e.what() << '\n';
         return kExitFailure;

@@ -153,6 +153,23 @@ void runAxis(const json& line, const std::string&, Engine& engine) {
     engine.input().setAxis(line["name"].get_ref<const std::string&>(), line["value"].get<float>());
 }
 
+// ---- key: a key of the keyboard (or the phone's back key, "escape") goes down or up, as the window
+// front names it: SDL's key name in lower case
+
+constexpr std::array kKeyFields{Field{"name", Kind::String, true}, Field{"action", Kind::String, true}};
+
+std::string checkKey(const json& line) {
+    if (line["name"].get_ref<const std::string&>().empty()) return "\"name\" must name a key";
+    const std::string& action = line["action"].get_ref<const std::string&>();
+    if (action != "down" && action != "up") return "\"action\" must be \"down\" or \"up\"";
+    return "";
+}
+
+void runKey(const json& line, const std::string&, Engine& engine) {
+    engine.input().setKey(line["name"].get_ref<const std::string&>(),
+                          line["action"].get_ref<const std::string&>() == "down");
+}
+
 // ---- place: an object moved to another's world position
 
 constexpr std::array kPlaceFields{Field{"obj", Kind::String, true}, Field{"at_obj", Kind::String, true}};
@@ -262,6 +279,7 @@ const ScriptCommand kCommands[] = {
     {"ad", kAdFields, checkAd, runAd},
     {"press", kPressFields, nullptr, runPress},
     {"probe", kProbeFields, checkProbe, runProbe},
+    {"key", kKeyFields, checkKey, runKey},
     {"quit", kNoFields, nullptr, runQuit},
 };
 // clang-format on

@@ -46,7 +46,6 @@ void UiManager::describe(TypeInfo<UiManager>& t) {
     t.field("miniMap", &UiManager::miniMap).optional();
     t.field("heliLeftJoyStick", &UiManager::heliLeftJoyStick).optional();
     t.field("heliRightJoyStick", &UiManager::heliRightJoyStick).optional();
-    t.field("storePageUrl", &UiManager::storePageUrl);
 
     t.op("ChangeUiState", &UiManager::ChangeUiState);
     t.op("PlayerRevive", &UiManager::PlayerRevive);
@@ -134,6 +133,7 @@ constexpr std::array<Objective, 14> kObjectives{{
 }  // namespace
 
 void UiManager::Start() {
+    storePageUrl = engine().settings().text("storePage");
     levelmanager = scene().findObjectOfType<LevelManager>();
     isPasused = false;
     ObjectiveManager(0);

@@ -90,7 +90,7 @@ public:
     bool isPasused = false;
     PlayerCurrentType playerCurrentType = PlayerCurrentType::Wolf;
     Image* barimage = nullptr;  // the loading spinner
-    std::string storePageUrl;   // the game's page in the app store, opened by the rate button
+    std::string storePageUrl;   // the game's page in the app store (a setting), opened by the rate button
     // The background load in progress, polled every frame; kept until the scene ends.
     std::shared_ptr<AsyncSceneLoad> asyn;
     // Authored, used by no operation.

@@ -13,6 +13,7 @@ Engine::Engine(const EngineOptions& o)
     : log_(&trace_),
       time_(&trace_),
       dataDir_(o.dataDir),
+      settings_(o.assetsDir / Settings::kFileName),
       loader_(std::make_unique<SceneLoader>(o.assetsDir)),
       scenes_(*this, *loader_) {
     if (o.traceObserver) trace_.setObserver(o.traceObserver);

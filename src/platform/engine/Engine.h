@@ -17,6 +17,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
 #include "platform/services/Ads.h"
@@ -62,6 +63,7 @@ public:
     Log& log() { return log_; }
     Trace& trace() { return trace_; }
     Prefs& prefs() { return *prefs_; }
+    const Settings& settings() const { return settings_; }
     Analytics& analytics() { return *analytics_; }
     Ads& ads() { return *ads_; }
     Os& os() { return os_; }
@@ -95,6 +97,7 @@ private:
     Random cosmeticRandom_;
     Input input_;
     std::filesystem::path dataDir_;
+    Settings settings_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Ads> ads_;

@@ -19,16 +19,17 @@ Input::Id Input::keyId(std::string_view name) {
 void Input::setKey(Id id, bool held) {
     Key& k = keys_[id];
     if (held && !k.held) k.down = true;
+    if (!held && k.held) k.up = true;
     k.held = held;
 }
 
 void Input::endFrame() {
-    for (Key& k : keys_) k.down = false;
+    for (Key& k : keys_) k.down = k.up = false;
 }
 
 void Input::clearAll() {
     for (Axis& a : axes_) a.value = 0;
-    for (Key& k : keys_) k.held = k.down = false;
+    for (Key& k : keys_) k.held = k.down = k.up = false;
 }
 
 }  // namespace qb

@@ -20,6 +20,8 @@ public:
     bool key(Id id) const { return keys_[id].held; }
     // True in the frame the key went down.
     bool keyDown(Id id) const { return keys_[id].down; }
+    // True in the frame the key went up.
+    bool keyUp(Id id) const { return keys_[id].up; }
     void setKey(Id id, bool held);
     void setKey(std::string_view name, bool held) { setKey(keyId(name), held); }
     // Clears per-frame edges; called by the engine at the end of a frame.
@@ -33,7 +35,7 @@ private:
     };
     struct Key {
         std::string name;
-        bool held = false, down = false;
+        bool held = false, down = false, up = false;
     };
     std::vector<Axis> axes_;
     std::vector<Key> keys_;

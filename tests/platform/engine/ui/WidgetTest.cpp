@@ -106,6 +106,19 @@ TEST_F(UiFixture, ToggleFiresAfterEachChangeOnly) {
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
 }
 
+TEST_F(UiFixture, ToggleShowsItsCheckMarkOnlyWhileOn) {
+    SceneObject& consent = box("consent", {40, 40});
+    Toggle& toggle = consent.addComponent<Toggle>();
+    Image& mark = box("mark", {20, 20}, {}, &consent).addComponent<Image>();
+    toggle.graphic = &mark;
+    start();
+    EXPECT_FALSE(mark.enabled()) << "an authored off shows no mark from the start";
+    EXPECT_TRUE(toggle.toggle());
+    EXPECT_TRUE(mark.enabled());
+    toggle.setIsOn(false);
+    EXPECT_FALSE(mark.enabled());
+}
+
 TEST_F(UiFixture, TextInputLimitsCharactersNotBytes) {
     TextInput& input = box("feedback", {300, 40}).addComponent<TextInput>();
     start();
