@@ -36,7 +36,7 @@ PARK_GRASS = [0.33, 0.52, 0.27, 1]
 PLAZA = [0.71, 0.66, 0.57, 1]
 WATER = [0.16, 0.42, 0.74, 1]
 RIM = [0.5, 0.5, 0.47, 1]
-GLASS = [0.2, 0.25, 0.33, 1]
+GLASS = [0.3, 0.37, 0.46, 1]
 PORTAL_GLOW = [0.78, 0.35, 1.0, 1]
 BEACON_GLOW = [0.3, 1.0, 0.55, 1]
 LAMP_GLOW = [1.0, 0.9, 0.62, 1]
@@ -199,13 +199,13 @@ LEVELS = [
          hazards=5),
     dict(n=8, palette="glass", heights=(20, 40), seed=88, street=14,
          xs=[-100, -55, -10, 35, 80], zs=[-100, -55, -10, 35, 80],
-         spawn=(80, -100, 270), portals=[(-10, -55), (35, 80)], complete=(-100, 35),
+         spawn=(80, -100, 270), portals=[(-10, -55), (35, 80)], complete=(-100, -100),
          water=[("level8Water", 12, 12, 18, 18)],
          blocks={(3, 3): "pond", (2, 2): "plaza", (1, 4): "plaza"},
          hazards=6),
     dict(n=9, palette="sandstone", heights=(8, 32), seed=99,
          xs=[-110, -70, -30, 10, 50, 90], zs=[-110, -70, -30, 10, 50, 90],
-         spawn=(-110, -110, 90), portals=[(50, -70), (90, 50)], complete=(-70, 90),
+         spawn=(-110, -110, 90), portals=[(50, -70), (90, 50)], complete=(-110, -30),
          water=[("level9Water", 125, -10, 22, 230), ("level9Water2", -50, -10, 14, 14), ("level9Water3", 30, 70, 14, 12)],
          blocks={(6, 1): "quay", (6, 2): "quay", (6, 3): "quay", (6, 4): "quay", (6, 5): "quay",
                  (6, 0): "quay", (6, 6): "quay", (2, 3): "pond", (4, 5): "pond", (3, 4): "plaza"},
@@ -294,11 +294,14 @@ class Level:
     # -- content --------------------------------------------------------------------------------------
     def build(self):
         self.streets = self.make_streets()
-        self.blocks = []
+        self.blocks, self.green = [], []
         for i, (x0, x1) in enumerate(self.block_edges(self.xs)):
             for j, (z0, z1) in enumerate(self.block_edges(self.zs)):
                 self.make_block(i, j, Rect(x0, x1, z0, z1))
+        if self.green:
+            self.blocks.append(obj(f"level{self.n}Greens", (0, 0, 0), self.green, tag="roadandfloor"))
         self.make_hazards()
+        self.choose_pads()
         self.make_street_props()
         self.make_outskirts()
 
@@ -390,6 +393,7 @@ class Level:
                     span = inner.w / depth_rows
                     lot = Rect(inner.x0 + r * span, inner.x0 + (r + 1) * span, inner.z0 + a, inner.z0 + b)
                 if not self.clear_of_play(lot):
+                    self.plant(lot)
                     continue
                 if self.rng.random() < 0.08:
                     continue  # a yard, a car park: not every lot is built on
@@ -401,6 +405,15 @@ class Level:
                 height = lo + (hi - lo) * min(1, max(0, self.rng.uniform(-0.15, 0.45) + 0.7 * centrality))
                 height = max(6, round(height))
                 self.buildings.append((f"level{self.n}Building{len(self.buildings) + 1}", lot, height))
+
+    def plant(self, lot):
+        """A lot kept open for play is a little green instead: trees have no colliders."""
+        if self.reserve and lot.overlaps(self.reserve.grown(3)):
+            return
+        if any(lot.overlaps(w.grown(2)) for _, w in self.waters) or any(lot.overlaps(r) for r in self.exit_roads()):
+            return
+        self.green.append(shape("box", (lot.w, 0.04, lot.d), (lot.cx, 0.1, lot.cz), PARK_GRASS))
+        self.add_tree(lot.cx + self.rng.uniform(-2, 2), lot.cz + self.rng.uniform(-2, 2))
 
     def make_trees(self, inner, count):
         for _ in range(count * 2):
@@ -443,13 +456,24 @@ class Level:
                 parts.append(shape("cylinder", (0.35, stack, 0.35), (0, stack / 2, 0), [0.75, 0.75, 0.78, 1]))
                 parts.append(shape("box", (1.6, 0.15, 0.15), (0, stack * 0.7, 0), [0.75, 0.75, 0.78, 1]))
                 parts.append(shape("box", (0.15, 0.15, 1.6), (0, stack * 0.45, 0), [0.75, 0.75, 0.78, 1]))
-            parts.append(shape("sphere", (0.6, 0.6, 0.6), (0, stack + 0.3, 0), WARNING_LIGHT, True))
-            parts.append(shape("sphere", (0.4, 0.4, 0.4), (0, stack * 0.5, 0.0), WARNING_LIGHT, True))
+            parts.append(shape("box", (0.6, 0.6, 0.6), (0, stack + 0.3, 0), WARNING_LIGHT, True))
+            parts.append(shape("box", (0.45, 0.45, 0.45), (0, stack * 0.5, 0), WARNING_LIGHT, True))
             parts.append({"type": "BoxCollider", "isTrigger": True, "size": vec(5, volume, 5),
                           "center": vec(0, volume / 2, 0)})
             hname = f"level{self.n}Hazard{k}"
             self.hazards.append((hname, x, z, height, volume))
             self.rooftops[name] = obj(hname, (x, height, z), parts, layer=WATER_LAYER)
+
+    def choose_pads(self):
+        """A few low, roomy roofs get a landing pad, spread over the district."""
+        low = [b for b in self.buildings if b[2] <= 14 and b[1].w >= 10 and b[1].d >= 10 and b[0] not in self.rooftops]
+        self.rng.shuffle(low)
+        self.pads = set()
+        for name, lot, _ in low:
+            if len(self.pads) == 4:
+                break
+            if all(math.hypot(lot.cx - o.cx, lot.cz - o.cz) > 40 for n, o, _ in self.buildings if n in self.pads):
+                self.pads.add(name)
 
     def make_street_props(self):
         h = self.half()
@@ -494,7 +518,7 @@ class Level:
             return
         self.props.append(obj(f"level{self.n}Lamp{len(self.props) + 1}", (x, 0, z), [
             shape("cylinder", (0.18, 5.2, 0.18), (0, 2.6, 0), [0.2, 0.21, 0.23, 1]),
-            shape("sphere", (0.55, 0.4, 0.55), (0, 5.3, 0), LAMP_GLOW, True)]))
+            shape("box", (0.5, 0.3, 0.5), (0, 5.3, 0), LAMP_GLOW, True)]))
 
     def add_car(self, x, z, yaw):
         if self.near_play(x, z, 14):
@@ -503,8 +527,8 @@ class Level:
         self.props.append(obj(f"level{self.n}Car{len(self.props) + 1}", (x, 0, z), [
             shape("box", (1.8, 0.75, 4.2), (0, 0.55, 0), paint),
             shape("box", (1.6, 0.6, 2.2), (0, 1.2, -0.2), [0.16, 0.2, 0.26, 1]),
-            shape("cylinder", (0.7, 1.9, 0.7), (0, 0.35, 1.3), [0.08, 0.08, 0.08, 1]),
-            shape("cylinder", (0.7, 1.9, 0.7), (0, 0.35, -1.3), [0.08, 0.08, 0.08, 1])],
+            shape("box", (1.9, 0.6, 0.7), (0, 0.3, 1.3), [0.08, 0.08, 0.08, 1]),
+            shape("box", (1.9, 0.6, 0.7), (0, 0.3, -1.3), [0.08, 0.08, 0.08, 1])],
             rotation=[0, yaw, 0]))
 
     def make_outskirts(self):
@@ -512,7 +536,7 @@ class Level:
         c = self.city_rect().grown(EDGE_DEPTH + 18)
         roads = [r.grown(4) for r in self.exit_roads()]
         placed = 0
-        while placed < 36:
+        while placed < 14:
             a = self.rng.uniform(0, 2 * math.pi)
             dist = self.rng.uniform(0, 70)
             x = c.cx + math.cos(a) * (c.w / 2 + dist)
@@ -546,7 +570,7 @@ class Level:
         floor = 3.5
         y = 2.2
         while y + 1.2 < height - 1:
-            parts.append(shape("box", (lot.w + 0.06, 1.3, lot.d + 0.06), (0, y, 0), GLASS))
+            parts.append(shape("box", (lot.w + 0.06, 1.1, lot.d + 0.06), (0, y, 0), GLASS))
             y += floor
         children = []
         if name in self.rooftops:
@@ -554,7 +578,7 @@ class Level:
             hz = dict(hz)
             hz["position"] = vec(hz["position"][0] - lot.cx, height, hz["position"][2] - lot.cz)
             children.append(hz)
-        elif height <= 14 and lot.w >= 10 and lot.d >= 10:
+        elif name in self.pads:
             # a pad on the low roofs that are clear for landing
             parts.append(shape("cylinder", (8, 0.04, 8), (0, height + 0.02, 0), PAD))
             parts.append(shape("box", (0.6, 0.02, 3.6), (-1, height + 0.05, 0), PAD_MARK))
@@ -600,20 +624,23 @@ class Level:
 
     def portal_object(self, name, x, z, value, first, towards):
         yaw = round(math.degrees(math.atan2(x - towards[0], z - towards[1])) / 90) * 90
-        ring = []
         radius, segments = 2.7, 16
-        for k in range(segments):
-            a = 2 * math.pi * k / segments
-            ring.append(obj(f"{name}Glow{k + 1}", (radius * math.cos(a), 3 + radius * math.sin(a), 0),
-                            [shape("box", (1.15, 0.32, 0.32), (0, 0, 0), PORTAL_GLOW, True)],
-                            rotation=[0, 0, r2(math.degrees(a) + 90)]))
+        rings = []
+        for turn in (0, 90):  # two rings across each other: a glowing loop seen from every street
+            ring = []
+            for k in range(segments):
+                a = 2 * math.pi * k / segments
+                ring.append(obj(f"{name}Glow{turn // 90 + 1}_{k + 1}", (radius * math.cos(a), 3 + radius * math.sin(a), 0),
+                                [shape("box", (1.15, 0.32, 0.32), (0, 0, 0), PORTAL_GLOW, True)],
+                                rotation=[0, 0, r2(math.degrees(a) + 90)]))
+            rings.append(obj(f"{name}Ring{turn // 90 + 1}", (0, 0, 0), children=ring, rotation=[0, turn, 0]))
         gate = obj(f"{name}Gate", (0, 0, 0), [
             shape("box", (0.7, 6.2, 0.7), (-3.3, 3.1, 0), [0.25, 0.22, 0.3, 1]),
             shape("box", (0.7, 6.2, 0.7), (3.3, 3.1, 0), [0.25, 0.22, 0.3, 1]),
             shape("box", (7.3, 0.7, 0.9), (0, 6.5, 0), [0.25, 0.22, 0.3, 1]),
             shape("sphere", (3.6, 3.6, 0.15), (0, 3, 0), [0.55, 0.25, 0.85, 1], True),
             shape("cylinder", (6, 0.04, 6), (0, 0.06, 0), [0.45, 0.2, 0.7, 1], True)],
-            ring, rotation=[0, yaw % 360, 0])
+            rings, rotation=[0, yaw % 360, 0])
         return obj(name, (x, 0, z), [
             {"type": "BoxCollider", "isTrigger": True, "size": [6, 4, 6], "center": [0, 1, 0]},
             {"type": "ParkPoint", "parkPointLevel": value}], [gate], active=first)
@@ -651,6 +678,10 @@ class Level:
     # -- checks ---------------------------------------------------------------------------------------
     def check(self):
         """Raises LayoutError unless the wolf can walk the whole mission; returns the leg lengths."""
+        if self.reserve:
+            for name, rect in shapes_of(self.scene()):
+                if rect.overlaps(self.reserve):
+                    raise LayoutError(f"Level{self.n}: {name} reaches into the landing roof's lot")
         for name, lot, height in self.buildings:
             if not 6 <= height <= 40:
                 raise LayoutError(f"Level{self.n}: {name} is {height} m tall")
@@ -678,6 +709,24 @@ class Level:
                 raise LayoutError(f"Level{self.n}: {b} cannot be reached on foot from {a}")
             legs.append(length)
         return legs
+
+
+def shapes_of(o, x=0.0, z=0.0):
+    """(object name, ground rectangle) of every shape and volume under o, turned or not."""
+    if "include" in o:
+        return
+    x, z = x + o["position"][0], z + o["position"][2]
+    for c in o.get("components", []):
+        if "size" in c:
+            cx, _, cz = c.get("center", [0, 0, 0])
+            reach = max(c["size"][0], c["size"][2]) / 2 + math.hypot(cx, cz) if o.get("rotation") else None
+            if reach is not None:
+                yield o["name"], Rect(x - reach, x + reach, z - reach, z + reach)
+            else:
+                sx, _, sz = c["size"]
+                yield o["name"], Rect(x + cx - sx / 2, x + cx + sx / 2, z + cz - sz / 2, z + cz + sz / 2)
+    for child in o.get("children", []):
+        yield from shapes_of(child, x, z)
 
 
 class WalkGrid:
