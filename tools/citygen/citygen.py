@@ -594,7 +594,7 @@ class Level:
     def water_object(self, name, rect):
         parts = [{"type": "BoxCollider", "isTrigger": True, "size": vec(rect.w, 2, rect.d), "center": [0, 0.5, 0]}]
         children = [obj(f"{name}Surface", (0, 0, 0), [
-            shape("box", (rect.w, 0.05, rect.d), (0, 0.05, 0), WATER),
+            shape("box", (rect.w, 0.04, rect.d), (0, 0.12, 0), WATER),  # above the quay's paving
             shape("box", (rect.w + 1.2, 0.3, 0.6), (0, 0.15, rect.d / 2 + 0.3), RIM),
             shape("box", (rect.w + 1.2, 0.3, 0.6), (0, 0.15, -rect.d / 2 - 0.3), RIM),
             shape("box", (0.6, 0.3, rect.d), (rect.w / 2 + 0.3, 0.15, 0), RIM),
