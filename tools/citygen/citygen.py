@@ -649,7 +649,7 @@ class Level:
         return obj(name, (x, 0, z), [
             {"type": "BoxCollider", "isTrigger": True, "size": [6, 4, 6], "center": [0, 1, 0]},
             {"type": "ParkPoint", "parkPointLevel": f"level{self.n}CompletePoint"},
-            shape("cylinder", (1.4, 40, 1.4), (0, 20, 0), BEACON_GLOW, True),
+            shape("cylinder", (1.4, 60, 1.4), (0, 30, 0), BEACON_GLOW, True),  # taller than any tower
             shape("cylinder", (3.2, 0.3, 3.2), (0, 4, 0), BEACON_GLOW, True),
             shape("cylinder", (3.2, 0.3, 3.2), (0, 9, 0), BEACON_GLOW, True),
             shape("cylinder", (6, 0.04, 6), (0, 0.06, 0), [0.2, 0.7, 0.4, 1], True)], active=False)
