@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "../GameplayRun.h"
 #include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/CharacterCapsule.h"
 
 namespace qb::test {
 namespace {
@@ -67,10 +69,12 @@ struct Obstacles {
 };
 
 // A one-metre grid over the level; a cell is shut when the wolf standing there would touch a
-// building or step into water.
+// building or step into water, or come closer to one than `clearance` beyond its radius.
 class WalkGrid {
 public:
-    WalkGrid(const Obstacles& o, const std::vector<Vec3>& points) {
+    static constexpr size_t kUnseen = SIZE_MAX;
+
+    WalkGrid(const Obstacles& o, const std::vector<Vec3>& points, float clearance = 0) {
         float x0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, z1 = -INFINITY;
         for (const Vec3& p : points)
             x0 = std::min(x0, p.x), z0 = std::min(z0, p.z), x1 = std::max(x1, p.x), z1 = std::max(z1, p.z);
@@ -80,44 +84,73 @@ public:
         for (int i = 0; i < nx_; ++i)
             for (int j = 0; j < nz_; ++j) {
                 const float x = x0_ + float(i), z = z0_ + float(j);
-                auto touches = [&](const Box& b) { return b.coversGround(x, z, kWolfRadius); };
+                auto touches = [&](const Box& b) { return b.coversGround(x, z, kWolfRadius + clearance); };
                 shut_[index(i, j)] = std::any_of(o.buildings.begin(), o.buildings.end(), touches) ||
                                      std::any_of(o.water.begin(), o.water.end(), touches);
             }
     }
     bool open(Vec3 p) const {
-        const int i = int(std::lround(p.x - x0_)), j = int(std::lround(p.z - z0_));
+        const auto [i, j] = cellOf(p);
         return i >= 0 && j >= 0 && i < nx_ && j < nz_ && !shut_[index(i, j)];
     }
-    // Every cell the wolf can walk to from p.
-    std::vector<bool> reach(Vec3 p) const {
-        std::vector<bool> seen(shut_.size(), false);
-        if (!open(p)) return seen;
-        std::deque<std::pair<int, int>> todo{{int(std::lround(p.x - x0_)), int(std::lround(p.z - z0_))}};
-        seen[index(todo.front().first, todo.front().second)] = true;
+    // For every cell, the cell it was first reached from, walking out of p; kUnseen where the wolf
+    // cannot get. p's own cell names itself.
+    std::vector<size_t> reach(Vec3 p) const {
+        std::vector<size_t> from(shut_.size(), kUnseen);
+        if (!open(p)) return from;
+        std::deque<std::pair<int, int>> todo{cellOf(p)};
+        from[index(todo.front().first, todo.front().second)] = index(todo.front().first, todo.front().second);
         while (!todo.empty()) {
             auto [i, j] = todo.front();
             todo.pop_front();
             for (auto [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 const int ni = i + di, nj = j + dj;
-                if (ni < 0 || nj < 0 || ni >= nx_ || nj >= nz_ || shut_[index(ni, nj)] || seen[index(ni, nj)])
+                if (ni < 0 || nj < 0 || ni >= nx_ || nj >= nz_ || shut_[index(ni, nj)] ||
+                    from[index(ni, nj)] != kUnseen)
                     continue;
-                seen[index(ni, nj)] = true;
+                from[index(ni, nj)] = index(i, j);
                 todo.push_back({ni, nj});
             }
         }
-        return seen;
+        return from;
     }
-    bool reached(const std::vector<bool>& seen, Vec3 p) const {
-        return open(p) && seen[index(int(std::lround(p.x - x0_)), int(std::lround(p.z - z0_)))];
+    bool reached(const std::vector<size_t>& from, Vec3 p) const {
+        return open(p) && from[index(cellOf(p).first, cellOf(p).second)] != kUnseen;
+    }
+    // The cell centres from reach()'s start to p, both ends included; empty when p was not reached.
+    std::vector<Vec3> path(const std::vector<size_t>& from, Vec3 p) const {
+        std::vector<Vec3> out;
+        if (!reached(from, p)) return out;
+        for (size_t at = index(cellOf(p).first, cellOf(p).second);; at = from[at]) {
+            out.push_back({x0_ + float(at / size_t(nz_)), 0, z0_ + float(at % size_t(nz_))});
+            if (from[at] == at) break;
+        }
+        std::reverse(out.begin(), out.end());
+        return out;
     }
 
 private:
     size_t index(int i, int j) const { return size_t(i) * size_t(nz_) + size_t(j); }
+    std::pair<int, int> cellOf(Vec3 p) const {
+        return {int(std::lround(p.x - x0_)), int(std::lround(p.z - z0_))};
+    }
     float x0_, z0_;
     int nx_, nz_;
     std::vector<bool> shut_;
 };
+
+// The level's objectives in mission order: its portal openings, then its completion point.
+std::vector<const SceneObject*> goalsOf(const LevelManager::LevelGroup& group) {
+    std::vector<const SceneObject*> goals(group.portals.begin(), group.portals.begin() + group.portalCount);
+    goals.push_back(group.completeObject);
+    return goals;
+}
+
+std::vector<Vec3> pointsOf(const LevelManager::LevelGroup& group) {
+    std::vector<Vec3> points{group.wolfSpawnPoint->position()};
+    for (const SceneObject* g : goalsOf(group)) points.push_back(g->position());
+    return points;
+}
 
 // Everything that stops the wolf walking the level's mission, one line each.
 std::vector<std::string> walkProblems(GameplayRun& run, int index) {
@@ -127,12 +160,8 @@ std::vector<std::string> walkProblems(GameplayRun& run, int index) {
     Obstacles obstacles(run.scene(), root);
     std::vector<std::string> problems = obstacles.problems;
 
-    std::vector<const SceneObject*> goals(group->portals.begin(),
-                                          group->portals.begin() + group->portalCount);
-    goals.push_back(group->completeObject);
-    std::vector<Vec3> points{group->wolfSpawnPoint->position()};
-    for (const SceneObject* g : goals) points.push_back(g->position());
-    const WalkGrid grid(obstacles, points);
+    const std::vector<const SceneObject*> goals = goalsOf(*group);
+    const WalkGrid grid(obstacles, pointsOf(*group));
 
     const auto seen = grid.reach(group->wolfSpawnPoint->position());
     if (!grid.open(group->wolfSpawnPoint->position())) problems.push_back("the wolf spawns on shut ground");
@@ -160,6 +189,35 @@ TEST_P(LevelLayoutTest, TheWolfWalksFromItsSpawnToEveryObjective) {
     ASSERT_TRUE(run.levelManager().gameLevels.at(size_t(index))->activeInHierarchy());
     for (const std::string& p : walkProblems(run, index))
         ADD_FAILURE() << "level index " << index << ": " << p;
+}
+
+// The wolf's own capsule, moved a metre at a time along the grid's route from objective to objective,
+// goes where the grid says it can: no collider the grid does not know of stands in the way.
+TEST_P(LevelLayoutTest, TheWolfsCapsuleFollowsTheRouteThroughTheStreets) {
+    const int index = GetParam();
+    GameplayRun run(index);
+    run.run(1);
+    LevelManager& lm = run.levelManager();
+    auto group = lm.levelGroup(index);
+    const Obstacles obstacles(run.scene(), *lm.gameLevels.at(size_t(index)));
+    const WalkGrid grid(obstacles, pointsOf(*group), 0.5f);  // room beside every wall, so nothing scrapes
+    CharacterCapsule* capsule = lm.wolf->getComponent<CharacterCapsule>();
+    ASSERT_NE(capsule, nullptr);
+
+    Vec3 from = group->wolfSpawnPoint->position();
+    for (const SceneObject* goal : goalsOf(*group)) {
+        const std::vector<Vec3> route = grid.path(grid.reach(from), goal->position());
+        ASSERT_FALSE(route.empty()) << goal->name() << " is out of reach";
+        lm.wolf->setPosition(route.front());
+        for (size_t k = 1; k < route.size(); ++k) {
+            const Vec3 at = lm.wolf->position();
+            capsule->move({route[k].x - at.x, 0, route[k].z - at.z});
+            const Vec3 now = lm.wolf->position();
+            ASSERT_LT(std::hypot(now.x - route[k].x, now.z - route[k].z), 0.05f)
+                << "on the way to " << goal->name() << " the wolf stopped at " << now.x << ", " << now.z;
+        }
+        from = goal->position();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelLayoutTest, ::testing::Range(0, 10),
