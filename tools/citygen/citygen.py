@@ -28,6 +28,7 @@ WOLF_REACH = 4.0  # highest a wolf's body gets, jumping; a hazard volume starts 
 PAVEMENT = 2.5  # kerbside strip between a street's edge and the buildings
 EDGE_DEPTH = 26  # depth of the ring of blocks outside the outermost streets
 LOT_MIN, LOT_MAX = 10, 17  # building frontages, metres
+PLINTH = 3.2  # the glazed ground floor of every building
 
 ASPHALT = [0.21, 0.21, 0.23, 1]
 LANE_MARK = [0.86, 0.8, 0.42, 1]
@@ -478,7 +479,7 @@ class Level:
     def make_street_props(self):
         h = self.half()
         c = self.city_rect()
-        spacing = 26
+        spacing = 34
         k = 0
         # lamps on alternate kerbs of every street, cars parked in its outer lane
         for x in self.xs:
@@ -517,7 +518,7 @@ class Level:
         if self.near_play(x, z, 8) or any(b.grown(0.3).contains(x, z) for _, b, _ in self.buildings):
             return
         self.props.append(obj(f"level{self.n}Lamp{len(self.props) + 1}", (x, 0, z), [
-            shape("cylinder", (0.18, 5.2, 0.18), (0, 2.6, 0), [0.2, 0.21, 0.23, 1]),
+            shape("box", (0.16, 5.2, 0.16), (0, 2.6, 0), [0.2, 0.21, 0.23, 1]),
             shape("box", (0.5, 0.3, 0.5), (0, 5.3, 0), LAMP_GLOW, True)]))
 
     def add_car(self, x, z, yaw):
@@ -561,17 +562,15 @@ class Level:
         palette = PALETTES[self.s["palette"]]
         wall = self.rng.choice(palette)
         roof = [r2(v * 0.72) for v in wall[:3]] + [1]
+        # Shopfronts, walls and cornice stacked, not overlaid: every wall pixel is drawn once, which
+        # is what a software renderer can afford. The cornice's top is the roof a helicopter lands on.
+        body = height - PLINTH - 0.5
         parts = [
             {"type": "BoxCollider", "size": vec(lot.w, height, lot.d), "center": vec(0, height / 2, 0)},
-            shape("box", (lot.w, height - 0.5, lot.d), (0, (height - 0.5) / 2, 0), wall),
-            # the cornice caps the walls; its top is the roof a helicopter sets down on
+            shape("box", (lot.w, PLINTH, lot.d), (0, PLINTH / 2, 0), GLASS),
+            shape("box", (lot.w, body, lot.d), (0, PLINTH + body / 2, 0), wall),
             shape("box", (lot.w + 0.3, 0.5, lot.d + 0.3), (0, height - 0.25, 0), roof),
         ]
-        floor = 3.5
-        y = 2.2
-        while y + 1.2 < height - 1:
-            parts.append(shape("box", (lot.w + 0.06, 1.1, lot.d + 0.06), (0, y, 0), GLASS))
-            y += floor
         children = []
         if name in self.rooftops:
             hz = self.rooftops[name]
