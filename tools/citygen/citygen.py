@@ -263,7 +263,7 @@ class Level:
         return edges
 
     def exit_roads(self):
-        """Two roads leave the district, off into the countryside."""
+        """Roads leave the district along its middle streets, off into the countryside."""
         mx, mz = self.xs[len(self.xs) // 2], self.zs[len(self.zs) // 2]
         h, far = self.half(), 330
         roads = {"north": Rect(mx - h, mx + h, self.zs[-1], self.zs[-1] + far),
