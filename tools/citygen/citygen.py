@@ -467,7 +467,9 @@ class Level:
 
     def choose_pads(self):
         """A few low, roomy roofs get a landing pad, spread over the district."""
-        low = [b for b in self.buildings if b[2] <= 14 and b[1].w >= 10 and b[1].d >= 10 and b[0] not in self.rooftops]
+        ceiling = max(14, min(b[2] for b in self.buildings) + 4)  # a district of towers pads its lowest
+        low = [b for b in self.buildings
+               if b[2] <= ceiling and b[1].w >= 10 and b[1].d >= 10 and b[0] not in self.rooftops]
         self.rng.shuffle(low)
         self.pads = set()
         for name, lot, _ in low:
