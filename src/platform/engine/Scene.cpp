@@ -18,6 +18,7 @@ Scene::~Scene() {
 }
 
 void Scene::teardown() {
+    tearingDown_ = true;
     for (auto& o : objects_)
         for (auto& c : o->components_)
             if (c->live_) {

@@ -114,6 +114,7 @@ private:
     };
     std::vector<PendingDestroy> pendingDestroy_;
     bool activated_ = false;
+    bool tearingDown_ = false;
 };
 
 }  // namespace qb

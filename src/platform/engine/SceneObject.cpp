@@ -19,7 +19,8 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 SceneObject::~SceneObject() = default;
 
 void SceneObject::setActive(bool active) {
-    if (activeSelf_ == active || destroyed_) return;
+    // A scene going away shows nothing more: what its last callbacks hide or show is not play.
+    if (activeSelf_ == active || destroyed_ || scene_->tearingDown_) return;
     activeSelf_ = active;
     scene_->engine().trace().event("active").str("obj", name_).boolean("value", active);
     if (!scene_->activated()) return;

@@ -23,12 +23,8 @@ TEST(GameplayMarkers, AWaveGetsMarkersAndRadarDotsUntilItDies) {
     GameplayRun run(0);
     run.run(2);
     LevelManager& lm = run.levelManager();
-    // The level files mark their spawn points; here they are marked by hand, as a file would.
+    // The level files mark their spawn points.
     const auto& points = *lm.levelGroup(0)->enemySpawnPoints;
-    for (SceneObject* p : points) {
-        auto& m = p->addComponent<OffScreenIndicatorManager>();
-        m.indicatorType = IndicatorType::SpwanPoint;
-    }
     lm.HitOkay();  // the minimap shows with the mission's controls
     run.run(1);
     SceneObject& sweep = run.object("radarSweep");

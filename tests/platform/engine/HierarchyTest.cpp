@@ -103,5 +103,21 @@ TEST_F(HierarchyTest, FindingSkipsInactiveAndDestroyedObjectsUnlessAsked) {
     EXPECT_FALSE(gone.hasTag("Enemy"));
 }
 
+// Hides its marker when disabled, as markers of objects that leave the scene do.
+class HidesMarkerOnDisable : public Component {
+public:
+    SceneObject* marker = nullptr;
+    void OnDisable() override { marker->setActive(false); }
+};
+
+TEST_F(HierarchyTest, ASceneGoingAwayTracesNoActiveChanges) {
+    SceneObject& marker = object("Marker");
+    object("Drone").addComponent<HidesMarkerOnDisable>().marker = &marker;
+    start();
+    run(1);
+    engine().scenes().adopt(std::make_unique<Scene>(engine(), "Next"));
+    EXPECT_TRUE(traced("active").empty()) << "the old scene's last OnDisable hid its marker in the trace";
+}
+
 }  // namespace
 }  // namespace qb::test
