@@ -1,0 +1,246 @@
+#include "app/headless/autoplay/Autoplay.h"
+
+#include <cstdio>
+
+#include "app/headless/autoplay/GridPath.h"
+#include "game/level/LevelManager.h"
+#include "game/player/WolfShooting.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/CharacterCapsule.h"
+#include "platform/kits/enemy/LocationDamage.h"
+
+namespace qb {
+
+namespace {
+
+// The grid: half-metre cells, reaching this far round the walk's ends (wider when no walk is found).
+constexpr float kCellSize = 0.5f;
+constexpr float kMargins[] = {40, 120};
+// Kept between the wolf's capsule and a wall, and more from water.
+constexpr float kWallGap = 0.5f;
+constexpr float kWaterGap = 1.5f;
+// A forward push that has got less than this far in that long is stuck.
+constexpr double kStuckSeconds = 1.5;
+constexpr float kStuckDistance = 1.0f;
+// What a stuck wolf takes to be in its way, just ahead.
+constexpr float kBlockAhead = 1.2f;
+constexpr float kBlockRadius = 0.8f;
+// With no wave and no objective in sight this long, look again for enemies the bot missed.
+constexpr double kLookAgain = 2;
+// Unscaled seconds after which the bot gives up: longer than any level's clock and its panels.
+constexpr double kGiveUp = 1200;
+
+Vec2 flat(Vec3 v) {
+    return {v.x, v.z};
+}
+
+// Where the objective's trigger volume is centred, else the object itself.
+Vec2 goalPointOf(const SceneObject& o) {
+    if (const BoxCollider* box = o.getComponent<BoxCollider>())
+        return flat(o.position() + o.rotation() * box->shape(o.lossyScale()).center);
+    return flat(o.position());
+}
+
+bool alive(const LocationDamage* d) {
+    return !d->isDead() && !d->object().destroyed() && d->object().activeInHierarchy();
+}
+
+}  // namespace
+
+std::string Autoplay::at(double seconds) const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+}
+
+void Autoplay::line(const std::string& text) {
+    out_ << "autoplay: level " << level_ << ": " << text << '\n' << std::flush;
+}
+
+void Autoplay::finish(bool completed, const std::string& how) {
+    finished_ = true;
+    completed_ = completed;
+    line(how);
+    engine_.quit();
+}
+
+void Autoplay::runEnded() {
+    if (finished_) return;
+    finished_ = true;
+    if (!scene_) {
+        out_ << "autoplay: no level was played\n";
+        return;
+    }
+    line("not completed: the run stopped at " + at(engine_.time().time()));
+}
+
+void Autoplay::bind() {
+    scene_ = engine_.scene();
+    levelManager_ = scene_ ? scene_->findObjectOfType<LevelManager>() : nullptr;
+    auto refuse = [this](const std::string& why) {
+        finished_ = true;
+        out_ << "autoplay: " << why << '\n';
+        engine_.quit();
+    };
+    if (!levelManager_)
+        return refuse("scene \"" + (scene_ ? scene_->name() : std::string()) +
+                      "\" has no level to play (start with --scene Gameplay)");
+    level_ = levelManager_->currentlevel + 1;
+    const auto group = levelManager_->levelGroup(levelManager_->currentlevel);
+    if (!group)
+        return refuse("LevelToLoad " + std::to_string(levelManager_->currentlevel) + " names no level");
+    wolf_ = levelManager_->wolf;
+    const CharacterCapsule* capsule = wolf_ ? wolf_->getComponent<CharacterCapsule>() : nullptr;
+    const WolfShooting* gun = wolf_ ? wolf_->getComponentInChildren<WolfShooting>(true) : nullptr;
+    if (!capsule || !gun) return refuse("the wolf has no character capsule or no turret gun");
+    std::string missing;
+    controls_ = BotControls::find(*scene_, engine_.input(), &missing);
+    if (!controls_) return refuse("no control \"" + missing + "\" in scene \"" + scene_->name() + "\"");
+    fighter_.emplace(*controls_, *wolf_, gun->object());
+
+    timeLimit_ = levelManager_->timeAmount;
+    for (int i = 0; i < group->portalCount; ++i)
+        objectives_.push_back(group->portals[static_cast<size_t>(i)]);
+    objectives_.push_back(group->completeObject);
+    const float floor = wolf_->position().y;
+    obstacles_ = WalkObstacles::read(*scene_, floor, capsule->stepOffset, capsule->height());
+    clearance_ = capsule->radius() + kWallGap;
+    enemies_.reserve(64);
+    line("playing, " + std::to_string(group->portalCount) + " portal openings, " +
+         std::to_string(timeLimit_) + " s on the clock, " + std::to_string(obstacles_.solids().size()) +
+         " obstacles and " + std::to_string(obstacles_.hazards().size()) + " hazards on the way");
+}
+
+void Autoplay::step() {
+    if (finished_) return;
+    if (!scene_) {
+        bind();
+        if (finished_) return;
+    }
+    if (engine_.scene() != scene_) return finish(false, "not completed: the gameplay scene was left");
+    const double now = engine_.time().time();
+    BotControls& c = *controls_;
+    if (BotControls::shown(c.failPanel)) return finish(false, "failed at " + at(now) + ": mission failed");
+    if (BotControls::shown(c.completePanel) || BotControls::shown(c.ratePanel)) {
+        if (completedAt_ < 0) return finish(false, "not completed: a completion panel came up unasked");
+        return finish(true, "completed in " + at(completedAt_) + " of game time (limit " +
+                                std::to_string(timeLimit_) + " s, " + std::to_string(revives_) + " revives)");
+    }
+    if (engine_.time().unscaledTime() > kGiveUp) return finish(false, "not completed: gave up at " + at(now));
+    if (BotControls::tap(c.ok)) return;
+    if (BotControls::tap(c.watchVideo)) {
+        ++revives_;
+        return line("the wolf went down at " + at(now) + ": watching the video to revive");
+    }
+
+    trackObjectives(now);
+    if (next_ < objectives_.size() && nextOpen_) {
+        idleSince_ = -1;
+        return walkTo(*objectives_[next_], now);
+    }
+    controls_->letGo(c.walk);
+    if (enemiesLeft()) {
+        idleSince_ = -1;
+        return fighter_->step(enemies_, now);
+    }
+    fighter_->standDown();
+    if (next_ >= objectives_.size()) return;
+    if (idleSince_ < 0) idleSince_ = now;
+    if (now - idleSince_ > kLookAgain) {
+        gatherEnemies();
+        idleSince_ = now;
+    }
+}
+
+void Autoplay::trackObjectives(double now) {
+    while (next_ < objectives_.size()) {
+        const bool open = objectives_[next_]->activeInHierarchy();
+        if (open && !nextOpen_) {
+            nextOpen_ = true;
+            objectiveOpened(now);
+        }
+        // Open, or not open yet.
+        if (open || !nextOpen_) return;
+        objectiveReached(now);
+        nextOpen_ = false;
+        ++next_;
+    }
+}
+
+void Autoplay::objectiveOpened(double now) {
+    if (next_ > 0) line("wave " + std::to_string(next_) + " cleared at " + at(now));
+    stuck_ = 0;
+    goal_ = goalPointOf(*objectives_[next_]);
+    plan(flat(wolf_->position()));
+}
+
+void Autoplay::objectiveReached(double now) {
+    grid_.reset();
+    path_.clear();
+    controls_->letGo(controls_->walk);
+    if (next_ + 1 == objectives_.size()) {
+        completedAt_ = now;
+        return line("complete at " + at(now));
+    }
+    line("portal " + std::to_string(next_ + 1) + " reached at " + at(now));
+    gatherEnemies();
+}
+
+void Autoplay::gatherEnemies() {
+    enemies_.clear();
+    for (LocationDamage* d : scene_->findObjectsOfType<LocationDamage>())
+        if (alive(d) && !d->object().hasTag("Player")) enemies_.push_back(d);
+}
+
+bool Autoplay::enemiesLeft() const {
+    for (const LocationDamage* d : enemies_)
+        if (alive(d)) return true;
+    return false;
+}
+
+void Autoplay::plan(Vec2 from) {
+    for (float margin : kMargins) {
+        grid_.emplace(obstacles_.grid(from, goal_, margin, kCellSize, clearance_, clearance_ + kWaterGap));
+        std::vector<Vec2> walk = findPath(*grid_, from, goal_);
+        if (!walk.empty()) return path_.follow(std::move(walk));
+    }
+    line("no walk found to the next objective: heading straight for it");
+    path_.follow({goal_});
+}
+
+void Autoplay::walkTo(const SceneObject& goal, double now) {
+    BotControls& c = *controls_;
+    if (!fighter_->standDown()) return c.letGo(c.walk);
+    const Vec2 at = flat(wolf_->position());
+    // The planned walk may end beside the point when its centre lies in an obstacle's margin.
+    const Vec2 point = goalPointOf(goal);
+    if (path_.done() && (path_.waypoints().empty() || path_.waypoints().back() != point))
+        path_.follow({point});
+    const Stick s = path_.steer(at, flat(wolf_->forward()));
+    c.push(c.walk, s.horizontal, s.vertical);
+    if (path_.stuck(at, s.vertical, now, kStuckSeconds, kStuckDistance)) unstick(now);
+}
+
+void Autoplay::unstick(double now) {
+    BotControls& c = *controls_;
+    ++stuck_;
+    // First a jump, which carries the wolf up and forward over a low ledge; then the way ahead is
+    // taken as blocked and the walk planned afresh round it.
+    if (stuck_ % 3 == 1 && BotControls::tap(c.jump)) return;
+    const Vec3 ahead = wolf_->position() + wolf_->forward() * kBlockAhead;
+    if (!grid_) plan(flat(wolf_->position()));
+    grid_->blockDisc(flat(ahead), kBlockRadius);
+    std::vector<Vec2> walk = findPath(*grid_, flat(wolf_->position()), goal_);
+    if (walk.empty()) {
+        // Boxed in by what was marked: start from the obstacles alone.
+        plan(flat(wolf_->position()));
+    } else {
+        path_.follow(std::move(walk));
+    }
+    if (stuck_ == 3) line("stuck at " + at(now) + ": walking round what is in the way");
+}
+
+}  // namespace qb

@@ -1,0 +1,178 @@
+#include "app/headless/autoplay/WaveFighter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/headless/autoplay/BotControls.h"
+#include "app/headless/autoplay/PathFollower.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/kits/enemy/LocationDamage.h"
+
+namespace qb {
+
+namespace {
+
+// Closer than this (centre to centre) a drone is in reach of a bite.
+constexpr float kBiteReach = 2.6f;
+// Facing a drone this well, the turret's gun can swing onto it.
+constexpr float kFacing = 6;
+// The gun swings about 25° either way of the wolf's heading; a little less keeps clear of the stop.
+constexpr float kGunSwing = 22;
+// Beyond this a drone is followed on foot first: the missiles look no farther than 60 m.
+constexpr float kTooFar = 50;
+// The gun tilts up 20° at most; a drone that much higher than that is backed away from until it
+// sits comfortably low again.
+constexpr float kSteepest = 28;
+constexpr float kLowEnough = 18;
+// The aim stick moves the gun's aim about 5° (sideways) and 2.5° (up and down) a frame at full push,
+// and the gun follows its aim with a lag; moving the aim a twentieth of the error a frame settles
+// without swinging past.
+constexpr float kAimShare = 0.05f;
+constexpr float kYawPerPush = 5;
+constexpr float kPitchPerPush = 2.5f;
+// A missile takes the nearest drone within 30° of the gun's line.
+constexpr float kMissileCone = 12;
+constexpr double kMissileEvery = 0.4;
+// Turning on the spot: full push beyond this many degrees off.
+constexpr float kFullTurn = 30;
+
+Vec2 flat(Vec3 v) {
+    return {v.x, v.z};
+}
+
+float flatLength(Vec3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+bool alive(const LocationDamage* d) {
+    return d && !d->isDead() && !d->object().destroyed() && d->object().activeInHierarchy();
+}
+
+// Degrees above the horizontal.
+float elevation(Vec3 v) {
+    return std::atan2(v.y, flatLength(v)) * kRad2Deg;
+}
+
+float turnPush(float turn) {
+    return std::copysign(std::clamp(std::fabs(turn) / kFullTurn, 0.25f, 1.0f), turn);
+}
+
+}  // namespace
+
+void WaveFighter::step(std::span<LocationDamage* const> enemies, double now) {
+    if (!alive(target_)) target_ = nullptr;
+    if (BotControls::answers(controls_.aim)) {
+        if (!target_ || !inSwing(*target_)) target_ = pickInTurret(enemies);
+        // Nothing the gun can reach: back on foot to turn toward the rest.
+        if (!target_) {
+            standDown();
+            return;
+        }
+        fightInTurret(*target_, now);
+    } else if (BotControls::answers(controls_.walk)) {
+        if (!target_) target_ = pickOnFoot(enemies);
+        if (!target_) {
+            controls_.letGo(controls_.walk);
+            return;
+        }
+        fightOnFoot(*target_);
+    } else {
+        // Between the stances the camera glides and no control is shown.
+        controls_.letGo(controls_.walk);
+        controls_.letGo(controls_.aim);
+    }
+}
+
+bool WaveFighter::standDown() {
+    BotControls::release(controls_.fire);
+    controls_.letGo(controls_.aim);
+    if (BotControls::answers(controls_.aim)) BotControls::tap(controls_.turretExit);
+    return BotControls::answers(controls_.walk);
+}
+
+LocationDamage* WaveFighter::pickOnFoot(std::span<LocationDamage* const> enemies) const {
+    // The least turning and walking.
+    LocationDamage* best = nullptr;
+    float bestCost = 0;
+    const Vec3 at = wolf_.position();
+    for (LocationDamage* d : enemies) {
+        if (!alive(d)) continue;
+        const Vec3 to = d->object().position() - at;
+        const float cost = std::fabs(turnTo(flat(wolf_.forward()), flat(to))) / 90 + flatLength(to) / 30;
+        if (!best || cost < bestCost) {
+            best = d;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+bool WaveFighter::inSwing(const LocationDamage& d) const {
+    const Vec3 to = d.object().position() - wolf_.position();
+    return std::fabs(turnTo(flat(wolf_.forward()), flat(to))) <= kGunSwing &&
+           elevation(d.object().position() - gun_.position()) <= kSteepest;
+}
+
+LocationDamage* WaveFighter::pickInTurret(std::span<LocationDamage* const> enemies) const {
+    // Within the gun's swing, the one it points closest to.
+    LocationDamage* best = nullptr;
+    float bestOff = 0;
+    for (LocationDamage* d : enemies) {
+        if (!alive(d) || !inSwing(*d)) continue;
+        const float off =
+            std::fabs(turnTo(flat(gun_.forward()), flat(d->object().position() - gun_.position())));
+        if (!best || off < bestOff) {
+            best = d;
+            bestOff = off;
+        }
+    }
+    return best;
+}
+
+void WaveFighter::fightOnFoot(const LocationDamage& target) {
+    BotControls::release(controls_.fire);
+    const Vec3 at = wolf_.position();
+    const Vec3 to = target.object().position() - at;
+    if (to.length() < kBiteReach) {
+        controls_.letGo(controls_.walk);
+        BotControls::tap(controls_.attack);
+        return;
+    }
+    const float steep = elevation(target.object().position() - gun_.position());
+    if (steep > kSteepest) backingOff_ = true;
+    if (steep < kLowEnough) backingOff_ = false;
+    const Vec2 forward = flat(wolf_.forward());
+    if (backingOff_) {
+        const float turn = turnTo(forward, flat(to * -1.0f));
+        controls_.push(controls_.walk, std::fabs(turn) > 3 ? turnPush(turn) : 0,
+                       std::fabs(turn) < 30 ? 1 : 0);
+        return;
+    }
+    const float turn = turnTo(forward, flat(to));
+    if (std::fabs(turn) > kFacing) {
+        controls_.push(controls_.walk, turnPush(turn), 0);
+        return;
+    }
+    if (flatLength(to) > kTooFar) {
+        controls_.push(controls_.walk, std::fabs(turn) > 2 ? turnPush(turn) : 0, 1);
+        return;
+    }
+    controls_.letGo(controls_.walk);
+    BotControls::tap(controls_.turret);
+}
+
+void WaveFighter::fightInTurret(const LocationDamage& target, double now) {
+    const Vec3 line = gun_.forward();
+    const Vec3 want = (target.object().position() - gun_.position()).normalized();
+    const float yawOff = turnTo(flat(line), flat(want));
+    // Pitch is positive downwards, as the gun's own angles.
+    const float pitchOff = elevation(line) - elevation(want);
+    controls_.push(controls_.aim, std::clamp(yawOff * kAimShare / kYawPerPush, -1.0f, 1.0f),
+                   std::clamp(-pitchOff * kAimShare / kPitchPerPush, -1.0f, 1.0f));
+    BotControls::hold(controls_.fire);
+    const float off = std::acos(std::clamp(dot(line, want), -1.0f, 1.0f)) * kRad2Deg;
+    if (off < kMissileCone && now >= nextMissile_ && BotControls::tap(controls_.missile))
+        nextMissile_ = now + kMissileEvery;
+}
+
+}  // namespace qb
