@@ -131,10 +131,16 @@ void Autoplay::step() {
     }
     if (engine_.time().unscaledTime() > kGiveUp) return finish(false, "not completed: gave up at " + at(now));
     if (BotControls::tap(c.ok)) return;
-    if (BotControls::tap(c.watchVideo)) {
-        ++revives_;
-        return line("the wolf went down at " + at(now) + ": watching the video to revive");
+    // The offer stays up while its video plays: one tap, then wait.
+    if (BotControls::shown(c.revivePanel)) {
+        if (!watching_ && BotControls::tap(c.watchVideo)) {
+            watching_ = true;
+            ++revives_;
+            line("the wolf went down at " + at(now) + ": watching the video to revive");
+        }
+        return;
     }
+    watching_ = false;
 
     trackObjectives(now);
     if (next_ < objectives_.size() && nextOpen_) {

@@ -83,6 +83,7 @@ private:
     bool nextOpen_ = false;
     double completedAt_ = -1;
     int revives_ = 0;
+    bool watching_ = false;
 
     std::optional<NavGrid> grid_;
     Vec2 goal_;

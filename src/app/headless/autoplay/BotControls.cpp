@@ -54,6 +54,7 @@ std::optional<BotControls> BotControls::find(Scene& scene, Input& input, std::st
     c.completePanel = object("missionCompletepannel");
     c.failPanel = object("missionFailpannel");
     c.ratePanel = object("enjoyingPanel");
+    c.revivePanel = object("RewardedVideoPanel");
     if (!ok) return std::nullopt;
     return c;
 }

@@ -40,7 +40,7 @@ public:
     Button *ok = nullptr, *attack = nullptr, *jump = nullptr, *turret = nullptr;
     Button *fire = nullptr, *missile = nullptr, *turretExit = nullptr, *watchVideo = nullptr;
     Stick walk, aim;
-    SceneObject *completePanel = nullptr, *failPanel = nullptr, *ratePanel = nullptr;
+    SceneObject *completePanel = nullptr, *failPanel = nullptr, *ratePanel = nullptr, *revivePanel = nullptr;
 
 private:
     explicit BotControls(Input& input) : input_(&input) {}

@@ -1,0 +1,183 @@
+// Whole headless runs of the autoplay bot on the shipped gameplay scene: it plays level 1 to the
+// mission-complete panel, walks round a wall put in its way, answers the revive offer, and says so
+// with a non-zero exit when the level is not completed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../platform/engine/TempDir.h"
+#include "app/headless/HeadlessRunner.h"
+
+namespace qb::test {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+constexpr int kNotCompleted = 4;
+
+class AutoplayRunTest : public testing::Test {
+protected:
+    AutoplayRunTest() {
+        options.autoplay = true;
+        options.scene = "Gameplay";
+        options.dataDir = dir.path() / "data";
+        options.seed = 7;
+    }
+    int run() { return runHeadless(options, out, err); }
+    void script(const std::string& text) {
+        dir.write("script.jsonl", text);
+        options.scriptPath = dir.path() / "script.jsonl";
+    }
+    // The bot's lines, "autoplay: level 1: " left off.
+    std::vector<std::string> botLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(out.str());
+        const std::string prefix = "autoplay: level 1: ";
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind(prefix, 0) == 0) lines.push_back(l.substr(prefix.size()));
+        return lines;
+    }
+    // The seconds in a line such as "portal 1 reached at 8.6 s".
+    static double secondsIn(const std::string& line) {
+        const size_t at = line.rfind(" at ");
+        return at == std::string::npos ? -1 : std::stod(line.substr(at + 4));
+    }
+
+    TempDir dir;
+    HeadlessOptions options;
+    std::ostringstream out, err;
+};
+
+// Lines that start with each of these, in this order, with anything between.
+testing::AssertionResult inOrder(const std::vector<std::string>& lines,
+                                 const std::vector<std::string>& starts) {
+    size_t next = 0;
+    for (const std::string& l : lines)
+        if (next < starts.size() && l.rfind(starts[next], 0) == 0) ++next;
+    if (next == starts.size()) return testing::AssertionSuccess();
+    std::string all;
+    for (const std::string& l : lines) all += "\n  " + l;
+    return testing::AssertionFailure() << "no line \"" << starts[next] << "...\" in order among:" << all;
+}
+
+TEST_F(AutoplayRunTest, CompletesLevelOneWithinItsTime) {
+    ASSERT_EQ(run(), 0) << out.str() << err.str();
+    const std::vector<std::string> lines = botLines();
+    EXPECT_TRUE(inOrder(lines, {"playing, 1 portal openings, 200 s on the clock", "portal 1 reached at ",
+                                "wave 1 cleared at ", "complete at ", "completed in "}));
+    ASSERT_GE(lines.size(), 2u);
+    const double completeAt = secondsIn(lines[lines.size() - 2]);
+    EXPECT_GT(completeAt, 5);
+    EXPECT_LT(completeAt, 200);
+    // Only the bot speaks: the clock's ticks are left out of an autoplay run.
+    EXPECT_EQ(out.str().find("timeText"), std::string::npos);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(AutoplayRunTest, WalksRoundAWallBetweenTheSpawnAndThePortal) {
+    // The shipped assets with level 1's buildings replaced by one wall, 24 m long and 6 m high,
+    // across the straight line from the wolf's spawn (-80, -60) to the portal (-40, -40).
+    const fs::path assets = dir.path() / "assets";
+    fs::copy(QB_DEFAULT_ASSETS, assets, fs::copy_options::recursive);
+    const fs::path levelFile = assets / "scenes/levels/Level1.json";
+    json level = json::parse(std::ifstream(levelFile));
+    const std::function<void(json&)> dropBuildings = [&](json& o) {
+        if (!o.contains("children")) return;
+        json kept = json::array();
+        for (json& c : o["children"])
+            if (c.value("tag", "").find("Buildings") == std::string::npos) {
+                dropBuildings(c);
+                kept.push_back(c);
+            }
+        o["children"] = kept;
+    };
+    dropBuildings(level);
+    const float yaw = std::atan2(40.0f, 20.0f) * 180 / 3.14159265f;
+    level["children"].push_back(
+        {{"name", "level1TestWall"},
+         {"tag", "Buildings"},
+         {"position", {-50, 0, -45}},
+         {"rotation", {0, yaw, 0}},
+         {"components", {{{"type", "BoxCollider"}, {"size", {24, 6, 1}}, {"center", {0, 3, 0}}}}}});
+    std::ofstream(levelFile) << level.dump(2);
+    options.assetsDir = assets;
+    // Where the wolf is, four times a second.
+    std::string probes;
+    for (int i = 1; i <= 80; ++i)
+        probes += "{\"at\": " + std::to_string(i * 0.25) + ", \"do\": \"probe\", \"obj\": \"wolf\"}\n";
+    script(probes);
+    options.tracePath = (dir.path() / "trace.jsonl").string();
+
+    ASSERT_EQ(run(), 0) << out.str() << err.str();
+    const std::vector<std::string> lines = botLines();
+    ASSERT_TRUE(inOrder(
+        lines, {"playing, 1 portal openings, 200 s on the clock, 1 obstacles", "portal 1 reached at "}));
+    for (const std::string& l : lines) EXPECT_EQ(l.find("stuck"), std::string::npos) << l;
+    // Straight on would be 45 m; round an end about 54 m, 11 s at 5 m/s with the turns.
+    for (const std::string& l : lines)
+        if (l.rfind("portal 1 reached at ", 0) == 0) {
+            EXPECT_LT(secondsIn(l), 15) << l;
+        }
+
+    // The wolf never stood in the wall nor brushed it (its capsule is 0.5 m round).
+    const float c = std::cos(yaw * 3.14159265f / 180), s = std::sin(yaw * 3.14159265f / 180);
+    int probed = 0;
+    std::ifstream trace(options.tracePath);
+    for (std::string l; std::getline(trace, l);) {
+        const json e = json::parse(l);
+        if (e["ev"] != "probe") continue;
+        ++probed;
+        const float dx = e["pos"][0].get<float>() + 50, dz = e["pos"][2].get<float>() + 45;
+        // In the wall's own axes: x along it, z through it.
+        const float along = dx * c - dz * s, through = dx * s + dz * c;
+        EXPECT_FALSE(std::fabs(along) < 12.5f && std::fabs(through) < 1.0f)
+            << "the wolf at (" << e["pos"][0] << ", " << e["pos"][2] << ") at " << e["t"] << " s";
+    }
+    EXPECT_GT(probed, 20);
+}
+
+TEST_F(AutoplayRunTest, WatchesTheVideoToReviveAndCarriesOn) {
+    options.ads = "fill";
+    script("{\"at\": 4.0, \"do\": \"damage\", \"obj\": \"player\", \"amount\": 1000}\n");
+    ASSERT_EQ(run(), 0) << out.str() << err.str();
+    EXPECT_TRUE(inOrder(botLines(), {"the wolf went down at 4.0 s: watching the video to revive",
+                                     "portal 1 reached", "complete at ", "completed in "}));
+    EXPECT_NE(out.str().find("1 revives"), std::string::npos) << out.str();
+}
+
+TEST_F(AutoplayRunTest, ADeathWithoutAVideoFailsTheLevel) {
+    options.ads = "no-fill";
+    script("{\"at\": 4.0, \"do\": \"damage\", \"obj\": \"player\", \"amount\": 1000}\n");
+    EXPECT_EQ(run(), kNotCompleted) << out.str() << err.str();
+    const std::vector<std::string> lines = botLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("failed at ", 0), 0u) << lines.back();
+    EXPECT_NE(lines.back().find("mission failed"), std::string::npos) << lines.back();
+    // The failed panel comes 2 seconds after the death.
+    EXPECT_NEAR(secondsIn(lines.back().substr(0, lines.back().find(':'))), 6.0, 0.1);
+}
+
+TEST_F(AutoplayRunTest, ARunStoppedEarlyIsNotCompleted) {
+    options.seconds = 5;
+    EXPECT_EQ(run(), kNotCompleted) << out.str() << err.str();
+    const std::vector<std::string> lines = botLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "not completed: the run stopped at 5.0 s");
+}
+
+TEST_F(AutoplayRunTest, ASceneWithoutALevelIsRefused) {
+    options.scene = "MainMenu";
+    EXPECT_EQ(run(), kNotCompleted);
+    EXPECT_EQ(out.str(), "autoplay: scene \"MainMenu\" has no level to play (start with --scene Gameplay)\n");
+}
+
+}  // namespace
+}  // namespace qb::test
