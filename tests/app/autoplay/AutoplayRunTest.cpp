@@ -14,6 +14,8 @@
 
 #include "../../platform/engine/TempDir.h"
 #include "app/headless/HeadlessRunner.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
 
 namespace qb::test {
 namespace {
@@ -36,11 +38,25 @@ protected:
         dir.write("script.jsonl", text);
         options.scriptPath = dir.path() / "script.jsonl";
     }
-    // The bot's lines, "autoplay: level 1: " left off.
-    std::vector<std::string> botLines() const {
+    // A copy of the shipped assets to change for one test.
+    fs::path copyAssets() {
+        const fs::path assets = dir.path() / "assets";
+        fs::copy(QB_DEFAULT_ASSETS, assets, fs::copy_options::recursive);
+        options.assetsDir = assets;
+        return assets;
+    }
+    void storeLevel(int index) {
+        Log log;
+        log.setQuiet(true);
+        Prefs stored(options.dataDir, log, nullptr);
+        stored.setInt("LevelToLoad", index);
+        stored.save();
+    }
+    // The bot's lines, "autoplay: level N: " left off.
+    std::vector<std::string> botLines(int level = 1) const {
         std::vector<std::string> lines;
         std::istringstream in(out.str());
-        const std::string prefix = "autoplay: level 1: ";
+        const std::string prefix = "autoplay: level " + std::to_string(level) + ": ";
         for (std::string l; std::getline(in, l);)
             if (l.rfind(prefix, 0) == 0) lines.push_back(l.substr(prefix.size()));
         return lines;
@@ -85,9 +101,7 @@ TEST_F(AutoplayRunTest, CompletesLevelOneWithinItsTime) {
 TEST_F(AutoplayRunTest, WalksRoundAWallBetweenTheSpawnAndThePortal) {
     // The shipped assets with level 1's buildings replaced by one wall, 24 m long and 6 m high,
     // across the straight line from the wolf's spawn (-80, -60) to the portal (-40, -40).
-    const fs::path assets = dir.path() / "assets";
-    fs::copy(QB_DEFAULT_ASSETS, assets, fs::copy_options::recursive);
-    const fs::path levelFile = assets / "scenes/levels/Level1.json";
+    const fs::path levelFile = copyAssets() / "scenes/levels/Level1.json";
     json level = json::parse(std::ifstream(levelFile));
     const std::function<void(json&)> dropBuildings = [&](json& o) {
         if (!o.contains("children")) return;
@@ -108,7 +122,6 @@ TEST_F(AutoplayRunTest, WalksRoundAWallBetweenTheSpawnAndThePortal) {
          {"rotation", {0, yaw, 0}},
          {"components", {{{"type", "BoxCollider"}, {"size", {24, 6, 1}}, {"center", {0, 3, 0}}}}}});
     std::ofstream(levelFile) << level.dump(2);
-    options.assetsDir = assets;
     // Where the wolf is, four times a second.
     std::string probes;
     for (int i = 1; i <= 80; ++i)
@@ -142,6 +155,36 @@ TEST_F(AutoplayRunTest, WalksRoundAWallBetweenTheSpawnAndThePortal) {
             << "the wolf at (" << e["pos"][0] << ", " << e["pos"][2] << ") at " << e["t"] << " s";
     }
     EXPECT_GT(probed, 20);
+}
+
+TEST_F(AutoplayRunTest, FightsAmongTallBuildingsFromBetterAngles) {
+    // Level 4 in a city of 12 m blocks and 8 m streets, the blocks 6 to 30 m tall, some of the drones
+    // spawning inside them: from the portals' corners many drones sit behind a wall or steep above.
+    const fs::path levelFile = copyAssets() / "scenes/levels/Level4.json";
+    json level = json::parse(std::ifstream(levelFile));
+    json city = {{"name", "testCity"}, {"children", json::array()}};
+    const int heights[] = {6, 10, 14, 20, 30};
+    for (int i = -6; i < 6; ++i)
+        for (int j = -6; j < 6; ++j) {
+            const int h = heights[(i * 7 + j * 3 + 100) % 5];
+            city["children"].push_back(
+                {{"name", "testBlock" + std::to_string(i) + "_" + std::to_string(j)},
+                 {"tag", "Buildings"},
+                 {"position", {10 + 20 * i, 0, 10 + 20 * j}},
+                 {"components",
+                  {{{"type", "BoxCollider"}, {"size", {12, h, 12}}, {"center", {0, h / 2.0, 0}}}}}});
+        }
+    level["children"].push_back(city);
+    std::ofstream(levelFile) << level.dump(2);
+    storeLevel(3);
+
+    ASSERT_EQ(run(), 0) << out.str() << err.str();
+    const std::vector<std::string> lines = botLines(4);
+    EXPECT_TRUE(inOrder(
+        lines, {"playing, 2 portal openings, 450 s on the clock, 144 obstacles", "portal 1 reached",
+                "wave 1 cleared", "portal 2 reached", "wave 2 cleared", "complete at ", "completed in "}));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().find(", 0 walks for a better angle"), std::string::npos) << lines.back();
 }
 
 TEST_F(AutoplayRunTest, WatchesTheVideoToReviveAndCarriesOn) {

@@ -23,6 +23,7 @@ TEST_F(WalkObstaclesTest, BoxesInTheBandAndWaterStandInTheWay) {
         Vec3 position, size;
         bool solid, hazard;
     } cases[] = {
+        {"ground", {1, -0.5f, 1}, {200, 1, 200}, false, false},
         {"building", {0, 5, 0}, {10, 10, 10}, true, false},
         {"lowWall", {20, 0.5f, 0}, {4, 1, 1}, true, false},
         {"street", {0, -0.05f, 30}, {10, 0.3f, 40}, false, false},
@@ -56,6 +57,8 @@ TEST_F(WalkObstaclesTest, BoxesInTheBandAndWaterStandInTheWay) {
     }
     EXPECT_EQ(w.solids().size(), 2u);
     EXPECT_EQ(w.hazards().size(), 1u);
+    // Walked on: the ground, the street and the kerb, whose tops lie within a step of the feet.
+    EXPECT_EQ(w.floors().size(), 3u);
 
     // Grown by 1 m, water by 2 m; the grid covers the walk's ends with the margin.
     const NavGrid grid = w.grid({-25, -10}, {50, 50}, 5, 0.5f, 1, 2);
@@ -69,6 +72,29 @@ TEST_F(WalkObstaclesTest, BoxesInTheBandAndWaterStandInTheWay) {
     EXPECT_FALSE(blockedAt(-20, 0)) << "the deck passes overhead";
     EXPECT_TRUE(blockedAt(-30.2f, 50)) << "the grid reaches the margin and no farther";
     EXPECT_FALSE(blockedAt(-29.8f, 50));
+}
+
+TEST_F(WalkObstaclesTest, TheWorldEndsWhereItsFloorsDo) {
+    // Two floor slabs side by side, 20 m and 10 m square, their tops at the feet.
+    box("groundWest", {-10, -0.5f, 0}, {20, 1, 20});
+    box("groundEast", {5, -0.25f, 0}, {10, 0.5f, 10});
+    // A pit floor far below the feet is not walked on.
+    box("pitFloor", {15, -6, 0}, {10, 1, 10});
+    start();
+
+    const WalkObstacles w = WalkObstacles::read(scene(), kFloor, kStepUp, kHeight);
+    EXPECT_EQ(w.floors().size(), 2u);
+    const NavGrid grid = w.grid({-10, 0}, {15, 0}, 15, 0.5f, 1, 2);
+    auto blockedAt = [&grid](float x, float z) { return grid.blocked(grid.cellAt({x, z})); };
+    EXPECT_FALSE(blockedAt(-10, 0));
+    EXPECT_FALSE(blockedAt(0, 0)) << "where the slabs meet";
+    EXPECT_FALSE(blockedAt(8.7f, 0));
+    // A metre to spare before each edge.
+    EXPECT_TRUE(blockedAt(9.2f, 0));
+    EXPECT_TRUE(blockedAt(15, 0)) << "over the pit";
+    EXPECT_FALSE(blockedAt(-10, 8.7f));
+    EXPECT_TRUE(blockedAt(-10, 9.2f));
+    EXPECT_TRUE(blockedAt(3, 8)) << "beyond the narrower slab";
 }
 
 TEST_F(WalkObstaclesTest, FootprintsFollowTurnsAndScales) {

@@ -1,5 +1,6 @@
 #include "app/headless/autoplay/Autoplay.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/headless/autoplay/GridPath.h"
@@ -32,6 +33,24 @@ constexpr float kBlockRadius = 0.8f;
 constexpr double kLookAgain = 2;
 // Unscaled seconds after which the bot gives up: longer than any level's clock and its panels.
 constexpr double kGiveUp = 1200;
+// A walk for a better angle on a drone: this far, in the first of these ways (degrees from straight
+// away from the drone) that has a short walk to it, for this long at most. Closing in on a far drone
+// stops this far short of it.
+constexpr float kNewAngleWalk = 10;
+constexpr float kWaysOff[] = {0, 45, -45, 90, -90, 135, -135};
+constexpr float kDetour = 2;
+constexpr double kRepositionLongest = 6;
+constexpr float kCloseEnough = 25;
+
+// Turned by degrees to the right, as a heading is.
+Vec2 turned(Vec2 v, float degrees) {
+    const float c = std::cos(degrees * kDeg2Rad), s = std::sin(degrees * kDeg2Rad);
+    return {v.x * c + v.y * s, -v.x * s + v.y * c};
+}
+
+float length2(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 Vec2 flat(Vec3 v) {
     return {v.x, v.z};
@@ -99,8 +118,6 @@ void Autoplay::bind() {
     std::string missing;
     controls_ = BotControls::find(*scene_, engine_.input(), &missing);
     if (!controls_) return refuse("no control \"" + missing + "\" in scene \"" + scene_->name() + "\"");
-    fighter_.emplace(*controls_, *wolf_, gun->object());
-
     timeLimit_ = levelManager_->timeAmount;
     for (int i = 0; i < group->portalCount; ++i)
         objectives_.push_back(group->portals[static_cast<size_t>(i)]);
@@ -108,6 +125,7 @@ void Autoplay::bind() {
     const float floor = wolf_->position().y;
     obstacles_ = WalkObstacles::read(*scene_, floor, capsule->stepOffset, capsule->height());
     clearance_ = capsule->radius() + kWallGap;
+    fighter_.emplace(*controls_, *wolf_, gun->object());
     enemies_.reserve(64);
     line("playing, " + std::to_string(group->portalCount) + " portal openings, " +
          std::to_string(timeLimit_) + " s on the clock, " + std::to_string(obstacles_.solids().size()) +
@@ -127,7 +145,8 @@ void Autoplay::step() {
     if (BotControls::shown(c.completePanel) || BotControls::shown(c.ratePanel)) {
         if (completedAt_ < 0) return finish(false, "not completed: a completion panel came up unasked");
         return finish(true, "completed in " + at(completedAt_) + " of game time (limit " +
-                                std::to_string(timeLimit_) + " s, " + std::to_string(revives_) + " revives)");
+                                std::to_string(timeLimit_) + " s, " + std::to_string(revives_) +
+                                " revives, " + std::to_string(repositions_) + " walks for a better angle)");
     }
     if (engine_.time().unscaledTime() > kGiveUp) return finish(false, "not completed: gave up at " + at(now));
     if (BotControls::tap(c.ok)) return;
@@ -150,6 +169,7 @@ void Autoplay::step() {
     controls_->letGo(c.walk);
     if (enemiesLeft()) {
         idleSince_ = -1;
+        if (fighter_->need() != WaveFighter::Need::Nothing) return reposition(now);
         return fighter_->step(enemies_, now);
     }
     fighter_->standDown();
@@ -215,6 +235,54 @@ void Autoplay::plan(Vec2 from) {
     }
     line("no walk found to the next objective: heading straight for it");
     path_.follow({goal_});
+}
+
+void Autoplay::reposition(double now) {
+    BotControls& c = *controls_;
+    if (!fighter_->standDown()) return c.letGo(c.walk);
+    if (!repositioning_) {
+        if (!planReposition()) return fighter_->moved(false, now);
+        repositioning_ = true;
+        repositionSince_ = now;
+        ++repositions_;
+    }
+    const Vec2 at = flat(wolf_->position());
+    const Stick s = path_.steer(at, flat(wolf_->forward()));
+    c.push(c.walk, s.horizontal, s.vertical);
+    const bool stuck = path_.stuck(at, s.vertical, now, kStuckSeconds, kStuckDistance);
+    if (path_.done() || stuck || now - repositionSince_ > kRepositionLongest) {
+        repositioning_ = false;
+        c.letGo(c.walk);
+        fighter_->moved(true, now);
+    }
+}
+
+bool Autoplay::planReposition() {
+    const LocationDamage* target = fighter_->target();
+    if (!target) return false;
+    const Vec2 at = flat(wolf_->position());
+    const Vec2 from = at - flat(target->object().position());
+    const float apart = length2(from);
+    const Vec2 away = apart > 1e-3f ? from / apart : Vec2(0, 1);
+    const bool closer = fighter_->need() == WaveFighter::Need::Closer;
+    const float walk = closer ? std::max(apart - kCloseEnough, kNewAngleWalk) : kNewAngleWalk;
+    grid_.emplace(
+        obstacles_.grid(at, at, walk + kNewAngleWalk, kCellSize, clearance_, clearance_ + kWaterGap));
+    for (float off : kWaysOff) {
+        const Vec2 to = at + turned(closer ? away * -1.0f : away, off) * walk;
+        if (grid_->blocked(grid_->cellAt(to))) continue;
+        std::vector<Vec2> way = findPath(*grid_, at, to);
+        float length = 0;
+        Vec2 from2 = at;
+        for (Vec2 w : way) {
+            length += length2(w - from2);
+            from2 = w;
+        }
+        if (way.empty() || length > walk * kDetour) continue;
+        path_.follow(std::move(way));
+        return true;
+    }
+    return false;
 }
 
 void Autoplay::walkTo(const SceneObject& goal, double now) {

@@ -7,7 +7,8 @@
 //
 // The level's course: close the objective panel with its OK button; walk to each portal opening
 // along a path planned once per objective on a grid of the level's obstacles; fight the wave it
-// opens (WaveFighter); after the last wave walk to the completion point. One line per objective goes
+// opens (WaveFighter), walking a few planned metres when a drone is out of the gun's reach; after the
+// last wave walk to the completion point. One line per objective goes
 // to `out` ("autoplay: level 3: portal 1 reached at 41.2 s"), and a last one with the outcome. A
 // death with the revive offer on screen is answered by watching the video.
 //
@@ -60,6 +61,9 @@ private:
     bool enemiesLeft() const;
 
     void walkTo(const SceneObject& goal, double now);
+    // A walk the fight asked for: off to another angle on a drone, or closer to a far one.
+    void reposition(double now);
+    bool planReposition();
     void plan(Vec2 from);
     void unstick(double now);
 
@@ -89,6 +93,9 @@ private:
     Vec2 goal_;
     PathFollower path_;
     int stuck_ = 0;
+    bool repositioning_ = false;
+    double repositionSince_ = 0;
+    int repositions_ = 0;
 
     std::vector<LocationDamage*> enemies_;
     double idleSince_ = -1;

@@ -13,6 +13,13 @@ float dot2(Vec2 a, Vec2 b) {
 
 }  // namespace
 
+float distanceTo(const Footprint& f, Vec2 p) {
+    const Vec2 d = p - f.centre;
+    const float outX = std::max(std::fabs(dot2(d, f.axis)) - f.halfSize.x, 0.0f);
+    const float outZ = std::max(std::fabs(dot2(d, {-f.axis.y, f.axis.x})) - f.halfSize.y, 0.0f);
+    return std::sqrt(outX * outX + outZ * outZ);
+}
+
 NavGrid::NavGrid(Vec2 min, Vec2 max, float cellSize)
     : origin_(min),
       cellSize_(cellSize),
@@ -44,16 +51,46 @@ void NavGrid::block(const Footprint& f, float grow) {
     const Cell hi = cellAt({f.centre.x + reachX, f.centre.y + reachZ});
     for (int z = std::max(lo.z, 0); z <= std::min(hi.z, depth_ - 1); ++z)
         for (int x = std::max(lo.x, 0); x <= std::min(hi.x, width_ - 1); ++x) {
-            const Vec2 d = centreOf({x, z}) - f.centre;
-            // Distance from the rectangle, so the grown corners are round.
-            const float outX = std::max(std::fabs(dot2(d, ax)) - f.halfSize.x, 0.0f);
-            const float outZ = std::max(std::fabs(dot2(d, az)) - f.halfSize.y, 0.0f);
-            if (outX * outX + outZ * outZ <= grow * grow) blocked_[index({x, z})] = 1;
+            // By the distance from the rectangle, so the grown corners are round.
+            if (distanceTo(f, centreOf({x, z})) <= grow) blocked_[index({x, z})] = 1;
         }
 }
 
 void NavGrid::blockDisc(Vec2 centre, float radius) {
     block({centre, {1, 0}, {0, 0}}, radius);
+}
+
+void NavGrid::blockUncovered(const std::vector<Footprint>& cover, float grow) {
+    std::vector<uint8_t> covered(blocked_.size(), 0);
+    for (const Footprint& f : cover) {
+        const Vec2 az{-f.axis.y, f.axis.x};
+        const float reachX = std::fabs(f.axis.x) * f.halfSize.x + std::fabs(az.x) * f.halfSize.y;
+        const float reachZ = std::fabs(f.axis.y) * f.halfSize.x + std::fabs(az.y) * f.halfSize.y;
+        const Cell lo = cellAt({f.centre.x - reachX, f.centre.y - reachZ});
+        const Cell hi = cellAt({f.centre.x + reachX, f.centre.y + reachZ});
+        for (int z = std::max(lo.z, 0); z <= std::min(hi.z, depth_ - 1); ++z)
+            for (int x = std::max(lo.x, 0); x <= std::min(hi.x, width_ - 1); ++x)
+                if (distanceTo(f, centreOf({x, z})) <= 0) covered[index({x, z})] = 1;
+    }
+    // Grown from the edge cells of what is uncovered only: its inside is blocked anyway.
+    const int reach = static_cast<int>(std::ceil(grow / cellSize_));
+    for (int z = 0; z < depth_; ++z)
+        for (int x = 0; x < width_; ++x) {
+            if (covered[index({x, z})]) continue;
+            blocked_[index({x, z})] = 1;
+            bool edge = false;
+            for (int dz = -1; dz <= 1 && !edge; ++dz)
+                for (int dx = -1; dx <= 1 && !edge; ++dx)
+                    edge = inside({x + dx, z + dz}) && covered[index({x + dx, z + dz})];
+            if (!edge) continue;
+            for (int dz = -reach; dz <= reach; ++dz)
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const Cell n{x + dx, z + dz};
+                    if (inside(n) &&
+                        static_cast<float>(dx * dx + dz * dz) * cellSize_ * cellSize_ <= grow * grow)
+                        blocked_[index(n)] = 1;
+                }
+        }
 }
 
 bool NavGrid::clearLine(Vec2 a, Vec2 b) const {

@@ -18,6 +18,9 @@ struct Footprint {
     Vec2 halfSize;    // along its own x and z axes
 };
 
+// How far p lies outside the footprint (0 inside it).
+float distanceTo(const Footprint& f, Vec2 p);
+
 class NavGrid {
 public:
     struct Cell {
@@ -42,6 +45,8 @@ public:
     // Blocks every cell whose centre lies within `grow` metres of the footprint.
     void block(const Footprint& f, float grow);
     void blockDisc(Vec2 centre, float radius);
+    // Blocks every cell whose centre no footprint covers, and those within `grow` of such a cell.
+    void blockUncovered(const std::vector<Footprint>& cover, float grow);
 
     // Whether the straight segment from a to b crosses free cells only.
     bool clearLine(Vec2 a, Vec2 b) const;

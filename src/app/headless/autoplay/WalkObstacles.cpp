@@ -59,7 +59,12 @@ WalkObstacles WalkObstacles::read(const Scene& scene, float floor, float step, f
         // Other triggers block nothing; bodies move, so where they stand now says little.
         if ((box->isTrigger() && !hazard) || o.getComponentInParent<Rigidbody>()) continue;
         const Extent e = extentOf(*box);
-        if (e.top <= floor + step || e.bottom >= floor + height) continue;
+        if (e.top <= floor + step) {
+            // A floor's top lies within a step of the walker's feet; deeper boxes are not walked on.
+            if (!hazard && e.top >= floor - step) w.floors_.push_back(e.footprint);
+            continue;
+        }
+        if (e.bottom >= floor + height) continue;
         (hazard ? w.hazards_ : w.solids_).push_back(e.footprint);
     }
     return w;
@@ -70,6 +75,7 @@ NavGrid WalkObstacles::grid(Vec2 from, Vec2 to, float margin, float cellSize, fl
     Vec2 lo = from, hi = from;
     stretch(lo, hi, to);
     NavGrid grid({lo.x - margin, lo.y - margin}, {hi.x + margin, hi.y + margin}, cellSize);
+    if (!floors_.empty()) grid.blockUncovered(floors_, clearance);
     for (const Footprint& f : solids_) grid.block(f, clearance);
     for (const Footprint& f : hazards_) grid.block(f, hazardClearance);
     return grid;

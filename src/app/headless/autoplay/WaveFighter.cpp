@@ -18,12 +18,14 @@ constexpr float kBiteReach = 2.6f;
 constexpr float kFacing = 6;
 // The gun swings about 25° either way of the wolf's heading; a little less keeps clear of the stop.
 constexpr float kGunSwing = 22;
-// Beyond this a drone is followed on foot first: the missiles look no farther than 60 m.
+// Beyond this a drone is walked toward first: the missiles look no farther than 60 m.
 constexpr float kTooFar = 50;
-// The gun tilts up 20° at most; a drone that much higher than that is backed away from until it
-// sits comfortably low again.
+// The gun tilts up 20° at most: a drone much higher than that is out of its reach.
 constexpr float kSteepest = 28;
-constexpr float kLowEnough = 18;
+// A drone the guns have not hurt for this long is out of their sight.
+constexpr double kNoHarm = 6;
+// With nowhere to walk to, the wolf fights from where it stands this long before asking again.
+constexpr double kRest = 8;
 // The aim stick moves the gun's aim about 5° (sideways) and 2.5° (up and down) a frame at full push,
 // and the gun follows its aim with a lag; moving the aim a twentieth of the error a frame settles
 // without swinging past.
@@ -61,7 +63,16 @@ float turnPush(float turn) {
 
 void WaveFighter::step(std::span<LocationDamage* const> enemies, double now) {
     if (!alive(target_)) target_ = nullptr;
-    if (BotControls::answers(controls_.aim)) {
+    const bool inTurret = BotControls::answers(controls_.aim);
+    if (inTurret != wasInTurret_) {
+        wasInTurret_ = inTurret;
+        lastHarm_ = now;
+    }
+    if (need_ != Need::Nothing) {
+        standDown();
+        return;
+    }
+    if (inTurret) {
         if (!target_ || !inSwing(*target_)) target_ = pickInTurret(enemies);
         // Nothing the gun can reach: back on foot to turn toward the rest.
         if (!target_) {
@@ -75,7 +86,7 @@ void WaveFighter::step(std::span<LocationDamage* const> enemies, double now) {
             controls_.letGo(controls_.walk);
             return;
         }
-        fightOnFoot(*target_);
+        fightOnFoot(*target_, now);
     } else {
         // Between the stances the camera glides and no control is shown.
         controls_.letGo(controls_.walk);
@@ -88,6 +99,12 @@ bool WaveFighter::standDown() {
     controls_.letGo(controls_.aim);
     if (BotControls::answers(controls_.aim)) BotControls::tap(controls_.turretExit);
     return BotControls::answers(controls_.walk);
+}
+
+void WaveFighter::moved(bool found, double now) {
+    need_ = Need::Nothing;
+    lastHarm_ = now;
+    if (!found) restUntil_ = now + kRest;
 }
 
 LocationDamage* WaveFighter::pickOnFoot(std::span<LocationDamage* const> enemies) const {
@@ -129,32 +146,22 @@ LocationDamage* WaveFighter::pickInTurret(std::span<LocationDamage* const> enemi
     return best;
 }
 
-void WaveFighter::fightOnFoot(const LocationDamage& target) {
+void WaveFighter::fightOnFoot(const LocationDamage& target, double now) {
     BotControls::release(controls_.fire);
-    const Vec3 at = wolf_.position();
-    const Vec3 to = target.object().position() - at;
+    const Vec3 to = target.object().position() - wolf_.position();
     if (to.length() < kBiteReach) {
         controls_.letGo(controls_.walk);
         BotControls::tap(controls_.attack);
         return;
     }
-    const float steep = elevation(target.object().position() - gun_.position());
-    if (steep > kSteepest) backingOff_ = true;
-    if (steep < kLowEnough) backingOff_ = false;
-    const Vec2 forward = flat(wolf_.forward());
-    if (backingOff_) {
-        const float turn = turnTo(forward, flat(to * -1.0f));
-        controls_.push(controls_.walk, std::fabs(turn) > 3 ? turnPush(turn) : 0,
-                       std::fabs(turn) < 30 ? 1 : 0);
-        return;
+    if (now >= restUntil_) {
+        if (elevation(target.object().position() - gun_.position()) > kSteepest) need_ = Need::NewAngle;
+        if (flatLength(to) > kTooFar) need_ = Need::Closer;
+        if (need_ != Need::Nothing) return controls_.letGo(controls_.walk);
     }
-    const float turn = turnTo(forward, flat(to));
+    const float turn = turnTo(flat(wolf_.forward()), flat(to));
     if (std::fabs(turn) > kFacing) {
         controls_.push(controls_.walk, turnPush(turn), 0);
-        return;
-    }
-    if (flatLength(to) > kTooFar) {
-        controls_.push(controls_.walk, std::fabs(turn) > 2 ? turnPush(turn) : 0, 1);
         return;
     }
     controls_.letGo(controls_.walk);
@@ -162,6 +169,16 @@ void WaveFighter::fightOnFoot(const LocationDamage& target) {
 }
 
 void WaveFighter::fightInTurret(const LocationDamage& target, double now) {
+    if (&target != harmed_ || target.hitPoints < harmedTo_) {
+        harmed_ = &target;
+        harmedTo_ = target.hitPoints;
+        lastHarm_ = now;
+    }
+    if (now - lastHarm_ > kNoHarm && now >= restUntil_) {
+        need_ = Need::NewAngle;
+        standDown();
+        return;
+    }
     const Vec3 line = gun_.forward();
     const Vec3 want = (target.object().position() - gun_.position()).normalized();
     const float yawOff = turnTo(flat(line), flat(want));
