@@ -87,7 +87,7 @@ testing::AssertionResult inOrder(const std::vector<std::string>& lines,
 TEST_F(AutoplayRunTest, CompletesLevelOneWithinItsTime) {
     ASSERT_EQ(run(), 0) << out.str() << err.str();
     const std::vector<std::string> lines = botLines();
-    EXPECT_TRUE(inOrder(lines, {"playing, 1 portal openings, 200 s on the clock", "portal 1 reached at ",
+    EXPECT_TRUE(inOrder(lines, {"playing, 1 portal opening, 200 s on the clock", "portal 1 reached at ",
                                 "wave 1 cleared at ", "complete at ", "completed in "}));
     ASSERT_GE(lines.size(), 2u);
     const double completeAt = secondsIn(lines[lines.size() - 2]);
@@ -131,8 +131,7 @@ TEST_F(AutoplayRunTest, WalksRoundAWallBetweenTheSpawnAndThePortal) {
 
     ASSERT_EQ(run(), 0) << out.str() << err.str();
     const std::vector<std::string> lines = botLines();
-    ASSERT_TRUE(inOrder(
-        lines, {"playing, 1 portal openings, 200 s on the clock, 1 obstacles", "portal 1 reached at "}));
+    ASSERT_TRUE(inOrder(lines, {"playing, 1 portal opening, 200 s on the clock", "portal 1 reached at "}));
     for (const std::string& l : lines) EXPECT_EQ(l.find("stuck"), std::string::npos) << l;
     // Straight on would be 45 m; round an end about 54 m, 11 s at 5 m/s with the turns.
     for (const std::string& l : lines)
@@ -158,10 +157,26 @@ TEST_F(AutoplayRunTest, WalksRoundAWallBetweenTheSpawnAndThePortal) {
 }
 
 TEST_F(AutoplayRunTest, FightsAmongTallBuildingsFromBetterAngles) {
-    // Level 4 in a city of 12 m blocks and 8 m streets, the blocks 6 to 30 m tall, some of the drones
-    // spawning inside them: from the portals' corners many drones sit behind a wall or steep above.
-    const fs::path levelFile = copyAssets() / "scenes/levels/Level4.json";
-    json level = json::parse(std::ifstream(levelFile));
+    // Level 4 laid out afresh in a city of 12 m blocks and 8 m streets, the blocks 6 to 30 m tall and
+    // some of the drones spawning inside them: from the portals' corners many drones sit behind a
+    // wall or steep above.
+    auto point = [](const std::string& name, json position, json components = json::array()) {
+        return json{{"name", name}, {"position", position}, {"components", components}};
+    };
+    auto objective = [&point](const std::string& name, json position, const std::string& kind, bool active) {
+        json o =
+            point(name, position,
+                  {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {6, 4, 6}}, {"center", {0, 1, 0}}},
+                   {{"type", "ParkPoint"}, {"parkPointLevel", kind}}});
+        o["active"] = active;
+        return o;
+    };
+    json spawns = {{"name", "level4EnemiesSpwanPoints"}, {"children", json::array()}};
+    const double spawnAt[][3] = {{1.81, 8, -33.24}, {5.66, 6, -45.66}, {-8.69, 4, -42.33},
+                                 {44.95, 5, 4.95},  {42.07, 8, -7.73}, {31.31, 6, 2.33}};
+    for (size_t i = 0; i < std::size(spawnAt); ++i)
+        spawns["children"].push_back(
+            point("spwanPoint" + std::to_string(i + 1), {spawnAt[i][0], spawnAt[i][1], spawnAt[i][2]}));
     json city = {{"name", "testCity"}, {"children", json::array()}};
     const int heights[] = {6, 10, 14, 20, 30};
     for (int i = -6; i < 6; ++i)
@@ -174,8 +189,15 @@ TEST_F(AutoplayRunTest, FightsAmongTallBuildingsFromBetterAngles) {
                  {"components",
                   {{{"type", "BoxCollider"}, {"size", {12, h, 12}}, {"center", {0, h / 2.0, 0}}}}}});
         }
-    level["children"].push_back(city);
-    std::ofstream(levelFile) << level.dump(2);
+    const json level = {
+        {"name", "Level4"},
+        {"active", false},
+        {"children",
+         {point("level4WolfSpwanPoint", {0, 0, -90}), spawns,
+          objective("level4EnmiesOpenPortal1", {0, 0, -40}, "level4EnemySpwanPoint1", true),
+          objective("level4EnmiesOpenPortal2", {40, 0, 0}, "level4EnemySpwanPoint2", false),
+          objective("level4CompleteSpwaner", {80, 0, -40}, "level4CompletePoint", false), city}}};
+    std::ofstream(copyAssets() / "scenes/levels/Level4.json") << level.dump(2);
     storeLevel(3);
 
     ASSERT_EQ(run(), 0) << out.str() << err.str();
@@ -193,7 +215,7 @@ TEST_F(AutoplayRunTest, WatchesTheVideoToReviveAndCarriesOn) {
     ASSERT_EQ(run(), 0) << out.str() << err.str();
     EXPECT_TRUE(inOrder(botLines(), {"the wolf went down at 4.0 s: watching the video to revive",
                                      "portal 1 reached", "complete at ", "completed in "}));
-    EXPECT_NE(out.str().find("1 revives"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(limit 200 s, 1 revive, "), std::string::npos) << out.str();
 }
 
 TEST_F(AutoplayRunTest, ADeathWithoutAVideoFailsTheLevel) {

@@ -63,6 +63,11 @@ Vec2 goalPointOf(const SceneObject& o) {
     return flat(o.position());
 }
 
+// "1 hazard", "2 hazards".
+std::string counted(size_t n, const char* thing) {
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 bool alive(const LocationDamage* d) {
     return !d->isDead() && !d->object().destroyed() && d->object().activeInHierarchy();
 }
@@ -127,9 +132,9 @@ void Autoplay::bind() {
     clearance_ = capsule->radius() + kWallGap;
     fighter_.emplace(*controls_, *wolf_, gun->object());
     enemies_.reserve(64);
-    line("playing, " + std::to_string(group->portalCount) + " portal openings, " +
-         std::to_string(timeLimit_) + " s on the clock, " + std::to_string(obstacles_.solids().size()) +
-         " obstacles and " + std::to_string(obstacles_.hazards().size()) + " hazards on the way");
+    line("playing, " + counted(group->portalCount, "portal opening") + ", " + std::to_string(timeLimit_) +
+         " s on the clock, " + counted(obstacles_.solids().size(), "obstacle") + " and " +
+         counted(obstacles_.hazards().size(), "hazard") + " on the way");
 }
 
 void Autoplay::step() {
@@ -145,8 +150,8 @@ void Autoplay::step() {
     if (BotControls::shown(c.completePanel) || BotControls::shown(c.ratePanel)) {
         if (completedAt_ < 0) return finish(false, "not completed: a completion panel came up unasked");
         return finish(true, "completed in " + at(completedAt_) + " of game time (limit " +
-                                std::to_string(timeLimit_) + " s, " + std::to_string(revives_) +
-                                " revives, " + std::to_string(repositions_) + " walks for a better angle)");
+                                std::to_string(timeLimit_) + " s, " + counted(revives_, "revive") + ", " +
+                                counted(repositions_, "walk") + " for a better angle)");
     }
     if (engine_.time().unscaledTime() > kGiveUp) return finish(false, "not completed: gave up at " + at(now));
     if (BotControls::tap(c.ok)) return;

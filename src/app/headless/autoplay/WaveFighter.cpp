@@ -68,10 +68,6 @@ void WaveFighter::step(std::span<LocationDamage* const> enemies, double now) {
         wasInTurret_ = inTurret;
         lastHarm_ = now;
     }
-    if (need_ != Need::Nothing) {
-        standDown();
-        return;
-    }
     if (inTurret) {
         if (!target_ || !inSwing(*target_)) target_ = pickInTurret(enemies);
         // Nothing the gun can reach: back on foot to turn toward the rest.

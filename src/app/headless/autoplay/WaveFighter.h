@@ -23,8 +23,8 @@ public:
     WaveFighter(BotControls& controls, const SceneObject& wolf, const SceneObject& gun)
         : controls_(controls), wolf_(wolf), gun_(gun) {}
 
-    // One frame of the fight against `enemies` (the dead among them are passed over); `now` in game
-    // seconds.
+    // One frame of the fight against `enemies` (the dead among them are passed over), while no walk
+    // is asked for; `now` in game seconds.
     void step(std::span<LocationDamage* const> enemies, double now);
     // Leaves the turret stance, if in it; true once the wolf is on foot with its walking controls.
     bool standDown();
