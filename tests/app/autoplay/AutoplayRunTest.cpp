@@ -15,6 +15,7 @@
 #include "../../platform/engine/TempDir.h"
 #include "app/headless/HeadlessRunner.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Prefs.h"
 
 namespace qb::test {
@@ -44,6 +45,32 @@ protected:
         fs::copy(QB_DEFAULT_ASSETS, assets, fs::copy_options::recursive);
         options.assetsDir = assets;
         return assets;
+    }
+    // Level 1 with its buildings replaced by these, in a copy of the shipped assets.
+    void levelOneWith(const std::vector<json>& buildings) {
+        const fs::path levelFile = copyAssets() / "scenes/levels/Level1.json";
+        json level = json::parse(std::ifstream(levelFile));
+        const std::function<void(json&)> dropBuildings = [&](json& o) {
+            if (!o.contains("children")) return;
+            json kept = json::array();
+            for (json& c : o["children"])
+                if (c.value("tag", "").find("Buildings") == std::string::npos) {
+                    dropBuildings(c);
+                    kept.push_back(c);
+                }
+            o["children"] = kept;
+        };
+        dropBuildings(level);
+        for (const json& b : buildings) level["children"].push_back(b);
+        std::ofstream(levelFile) << level.dump(2);
+    }
+    // A wall 6 m high and 1 m thick, `length` long along its own x axis, turned `yaw` degrees.
+    static json wall(const std::string& name, Vec2 centre, float yaw, float length) {
+        return {{"name", name},
+                {"tag", "Buildings"},
+                {"position", {centre.x, 0, centre.y}},
+                {"rotation", {0, yaw, 0}},
+                {"components", {{{"type", "BoxCollider"}, {"size", {length, 6, 1}}, {"center", {0, 3, 0}}}}}};
     }
     void storeLevel(int index) {
         Log log;
@@ -101,27 +128,8 @@ TEST_F(AutoplayRunTest, CompletesLevelOneWithinItsTime) {
 TEST_F(AutoplayRunTest, WalksRoundAWallBetweenTheSpawnAndThePortal) {
     // The shipped assets with level 1's buildings replaced by one wall, 24 m long and 6 m high,
     // across the straight line from the wolf's spawn (-80, -60) to the portal (-40, -40).
-    const fs::path levelFile = copyAssets() / "scenes/levels/Level1.json";
-    json level = json::parse(std::ifstream(levelFile));
-    const std::function<void(json&)> dropBuildings = [&](json& o) {
-        if (!o.contains("children")) return;
-        json kept = json::array();
-        for (json& c : o["children"])
-            if (c.value("tag", "").find("Buildings") == std::string::npos) {
-                dropBuildings(c);
-                kept.push_back(c);
-            }
-        o["children"] = kept;
-    };
-    dropBuildings(level);
     const float yaw = std::atan2(40.0f, 20.0f) * 180 / 3.14159265f;
-    level["children"].push_back(
-        {{"name", "level1TestWall"},
-         {"tag", "Buildings"},
-         {"position", {-50, 0, -45}},
-         {"rotation", {0, yaw, 0}},
-         {"components", {{{"type", "BoxCollider"}, {"size", {24, 6, 1}}, {"center", {0, 3, 0}}}}}});
-    std::ofstream(levelFile) << level.dump(2);
+    levelOneWith({wall("level1TestWall", {-50, -45}, yaw, 24)});
     // Where the wolf is, four times a second.
     std::string probes;
     for (int i = 1; i <= 80; ++i)
@@ -154,6 +162,22 @@ TEST_F(AutoplayRunTest, WalksRoundAWallBetweenTheSpawnAndThePortal) {
             << "the wolf at (" << e["pos"][0] << ", " << e["pos"][2] << ") at " << e["t"] << " s";
     }
     EXPECT_GT(probed, 20);
+}
+
+TEST_F(AutoplayRunTest, SqueezesThroughANarrowGapWhenThereIsNoOtherWay) {
+    // A wall along x = -60 across the whole ground, between the spawn and the portal, with a gap of
+    // 1.8 m at z = -50: twice the wolf's width, less than it keeps from walls on an open street.
+    levelOneWith({wall("level1WallSouth", {-60, -80.45f}, 90, 59.1f),
+                  wall("level1WallNorth", {-60, 30.45f}, 90, 159.1f)});
+    ASSERT_EQ(run(), 0) << out.str() << err.str();
+    const std::vector<std::string> lines = botLines();
+    EXPECT_TRUE(inOrder(lines, {"playing, ", "portal 1 reached at ", "complete at "}));
+    for (const std::string& l : lines) {
+        EXPECT_EQ(l.find("no walk found"), std::string::npos) << l;
+        if (l.rfind("portal 1 reached at ", 0) == 0) {
+            EXPECT_LT(secondsIn(l), 15) << l;
+        }
+    }
 }
 
 TEST_F(AutoplayRunTest, FightsAmongTallBuildingsFromBetterAngles) {

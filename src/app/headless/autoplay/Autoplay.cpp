@@ -20,9 +20,12 @@ namespace {
 // The grid: half-metre cells, reaching this far round the walk's ends (wider when no walk is found).
 constexpr float kCellSize = 0.5f;
 constexpr float kMargins[] = {40, 120};
-// Kept between the wolf's capsule and a wall, and more from water.
+// Kept between the wolf's capsule and a wall, and more from water; where no walk keeps that much,
+// the tight gaps are tried.
 constexpr float kWallGap = 0.5f;
 constexpr float kWaterGap = 1.5f;
+constexpr float kTightWallGap = 0.1f;
+constexpr float kTightWaterGap = 0.4f;
 // A forward push that has got less than this far in that long is stuck.
 constexpr double kStuckSeconds = 1.5;
 constexpr float kStuckDistance = 1.0f;
@@ -233,11 +236,14 @@ bool Autoplay::enemiesLeft() const {
 }
 
 void Autoplay::plan(Vec2 from) {
-    for (float margin : kMargins) {
-        grid_.emplace(obstacles_.grid(from, goal_, margin, kCellSize, clearance_, clearance_ + kWaterGap));
-        std::vector<Vec2> walk = findPath(*grid_, from, goal_);
-        if (!walk.empty()) return path_.follow(std::move(walk));
-    }
+    const float tight = clearance_ - kWallGap + kTightWallGap;
+    for (const float wall : {clearance_, tight})
+        for (float margin : kMargins) {
+            const float water = wall + (wall == tight ? kTightWaterGap : kWaterGap);
+            grid_.emplace(obstacles_.grid(from, goal_, margin, kCellSize, wall, water));
+            std::vector<Vec2> walk = findPath(*grid_, from, goal_);
+            if (!walk.empty()) return path_.follow(std::move(walk));
+        }
     line("no walk found to the next objective: heading straight for it");
     path_.follow({goal_});
 }
