@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -46,22 +45,18 @@ protected:
         options.assetsDir = assets;
         return assets;
     }
-    // Level 1 with its buildings replaced by these, in a copy of the shipped assets.
+    // Level 1 with only what the game refers to (the wolf's spawn, the drones' spawn points, the
+    // portal, the completion point, the water) and these buildings, in a copy of the shipped assets.
     void levelOneWith(const std::vector<json>& buildings) {
         const fs::path levelFile = copyAssets() / "scenes/levels/Level1.json";
         json level = json::parse(std::ifstream(levelFile));
-        const std::function<void(json&)> dropBuildings = [&](json& o) {
-            if (!o.contains("children")) return;
-            json kept = json::array();
-            for (json& c : o["children"])
-                if (c.value("tag", "").find("Buildings") == std::string::npos) {
-                    dropBuildings(c);
-                    kept.push_back(c);
-                }
-            o["children"] = kept;
-        };
-        dropBuildings(level);
-        for (const json& b : buildings) level["children"].push_back(b);
+        json kept = json::array();
+        for (const json& c : level["children"])
+            for (const char* name : {"level1WolfSpwanPoint", "level1EnemiesSpwanPoints",
+                                     "level1EnmiesOpenPortal", "level1CompleteSpwaner", "level1Water"})
+                if (c.value("name", "") == name) kept.push_back(c);
+        for (const json& b : buildings) kept.push_back(b);
+        level["children"] = kept;
         std::ofstream(levelFile) << level.dump(2);
     }
     // A wall 6 m high and 1 m thick, `length` long along its own x axis, turned `yaw` degrees.
@@ -126,8 +121,8 @@ TEST_F(AutoplayRunTest, CompletesLevelOneWithinItsTime) {
 }
 
 TEST_F(AutoplayRunTest, WalksRoundAWallBetweenTheSpawnAndThePortal) {
-    // The shipped assets with level 1's buildings replaced by one wall, 24 m long and 6 m high,
-    // across the straight line from the wolf's spawn (-80, -60) to the portal (-40, -40).
+    // Level 1 with one wall, 24 m long and 6 m high, across the straight line from the wolf's spawn
+    // (-80, -60) to the portal (-40, -40).
     const float yaw = std::atan2(40.0f, 20.0f) * 180 / 3.14159265f;
     levelOneWith({wall("level1TestWall", {-50, -45}, yaw, 24)});
     // Where the wolf is, four times a second.
@@ -139,7 +134,8 @@ TEST_F(AutoplayRunTest, WalksRoundAWallBetweenTheSpawnAndThePortal) {
 
     ASSERT_EQ(run(), 0) << out.str() << err.str();
     const std::vector<std::string> lines = botLines();
-    ASSERT_TRUE(inOrder(lines, {"playing, 1 portal opening, 200 s on the clock", "portal 1 reached at "}));
+    ASSERT_TRUE(inOrder(
+        lines, {"playing, 1 portal opening, 200 s on the clock, 1 obstacle and ", "portal 1 reached at "}));
     for (const std::string& l : lines) EXPECT_EQ(l.find("stuck"), std::string::npos) << l;
     // Straight on would be 45 m; round an end about 54 m, 11 s at 5 m/s with the turns.
     for (const std::string& l : lines)

@@ -20,8 +20,8 @@ namespace {
 // The grid: half-metre cells, reaching this far round the walk's ends (wider when no walk is found).
 constexpr float kCellSize = 0.5f;
 constexpr float kMargins[] = {40, 120};
-// Kept between the wolf's capsule and a wall, and more from water; where no walk keeps that much,
-// the tight gaps are tried.
+// Kept between the wolf's capsule and a wall, and more from water; where no near walk keeps that
+// much, the tight gaps are tried.
 constexpr float kWallGap = 0.5f;
 constexpr float kWaterGap = 1.5f;
 constexpr float kTightWallGap = 0.1f;
@@ -236,9 +236,10 @@ bool Autoplay::enemiesLeft() const {
 }
 
 void Autoplay::plan(Vec2 from) {
+    // Near ways first: a squeeze through a narrow gap rather than a long way round.
     const float tight = clearance_ - kWallGap + kTightWallGap;
-    for (const float wall : {clearance_, tight})
-        for (float margin : kMargins) {
+    for (float margin : kMargins)
+        for (const float wall : {clearance_, tight}) {
             const float water = wall + (wall == tight ? kTightWaterGap : kWaterGap);
             grid_.emplace(obstacles_.grid(from, goal_, margin, kCellSize, wall, water));
             std::vector<Vec2> walk = findPath(*grid_, from, goal_);
