@@ -7,6 +7,7 @@
 #include "app/AllTypes.h"
 #include "app/headless/PlayerLog.h"
 #include "app/headless/ScriptPlayer.h"
+#include "app/headless/autoplay/Autoplay.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitSceneFile = 3;
+constexpr int kExitNotCompleted = 4;
 }  // namespace
 
 int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
@@ -44,8 +46,9 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
     }
 
     registerAllTypes();
-    // Declared before the engine: the engine's last trace lines are written as it goes.
-    PlayerLog playerLog(out);
+    // Declared before the engine: the engine's last trace lines are written as it goes. The bot's
+    // lines are the story of an autoplay run; the log keeps to its problems then.
+    PlayerLog playerLog(out, o.autoplay ? PlayerLog::Only::Problems : PlayerLog::Only::All);
     EngineOptions eo = engineOptions(o);
     // Log lines reach the player through the player log instead.
     eo.quietLog = true;
@@ -60,6 +63,7 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
         return kExitFailure;
     }
 
+    std::optional<Autoplay> bot;
     bool started = false;
     auto where = [&] {
         return started ? "frame " + std::to_string(engine->time().frameCount()) + ": "
@@ -68,14 +72,21 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
     try {
         engine->scenes().loadNow(o.scene);
         started = true;
-        if (script) engine->onInput = [&] { script->runDue(*engine); };
+        if (o.autoplay) bot.emplace(*engine, out);
+        if (script || bot)
+            engine->onInput = [&] {
+                if (script) script->runDue(*engine);
+                if (bot) bot->step();
+            };
         // A stop due on a frame boundary is met there, whatever the rounding of summed frame times.
         const double tolerance = o.dt * 1e-3;
         while (!engine->quitRequested()) {
             if (o.seconds && engine->time().unscaledTime() + tolerance >= *o.seconds) break;
             engine->frame(o.dt);
         }
+        if (bot) bot->runEnded();
         engine->shutdown();
+        if (bot && !bot->completed()) return kExitNotCompleted;
     } catch (const SceneError& e) {
         err << "quillborn: " << e.what() << '\n';
         return kExitSceneFile;

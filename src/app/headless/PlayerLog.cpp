@@ -31,7 +31,7 @@ std::string field(const nlohmann::json& j, const char* key) {
 
 void PlayerLog::onTraceLine(std::string_view line) {
     const std::string_view ev = eventName(line);
-    if (!interesting(ev)) return;
+    if (only_ == Only::Problems ? ev != "error" : !interesting(ev)) return;
     const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (!j.is_object()) return;
     std::string detail;

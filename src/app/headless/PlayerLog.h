@@ -9,12 +9,15 @@ namespace qb {
 
 class PlayerLog {
 public:
-    explicit PlayerLog(std::ostream& out) : out_(out) {}
+    enum class Only { All, Problems };
+    // With Problems only the errors are written.
+    explicit PlayerLog(std::ostream& out, Only only = Only::All) : out_(out), only_(only) {}
     // A finished trace line (the trace's observer).
     void onTraceLine(std::string_view line);
 
 private:
     std::ostream& out_;
+    Only only_;
 };
 
 }  // namespace qb
