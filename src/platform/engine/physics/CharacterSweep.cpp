@@ -9,6 +9,15 @@
 
 namespace qb {
 
+namespace {
+
+// A character capsule never turns.
+btTransform uprightAt(const btVector3& at) {
+    return btTransform(btMatrix3x3::getIdentity(), at);
+}
+
+}  // namespace
+
 CharacterSweep::CharacterSweep(StepWorld& world, btDbvtBroadphase& broadphase)
     : world_(world), broadphase_(broadphase) {}
 
@@ -94,9 +103,8 @@ std::optional<SweepHit> CharacterSweep::sweep(const PhysicsNode& n, Vec3 from, V
         btVector3 dir;
     };
     auto* shape = static_cast<const btConvexShape*>(n.shape.get());
-    btTransform a = poseOf(from, Quat::identity());
-    btTransform b = poseOf(from + direction * distance, Quat::identity());
-    Callback cb(a.getOrigin(), b.getOrigin());
+    const btVector3 start = toBt(from), end = toBt(from + direction * distance);
+    Callback cb(start, end);
     // Bullet's convexSweepTest, candidate by candidate, except that spheres meeting spheres (drones
     // in a swarm) and an upright capsule meeting an unturned box are solved in closed form instead
     // of by Bullet's iterated GJK.
@@ -106,20 +114,22 @@ std::optional<SweepHit> CharacterSweep::sweep(const PhysicsNode& n, Vec3 from, V
     const bool upright = uprightCapsule(shape, cap);
     const bool sphere = upright && cap.halfHeight == 0;
     btVector3 lo, hi;
-    characterBounds(shape, upright ? &cap : nullptr, a.getOrigin(), lo, hi);
-    btVector3 move = b.getOrigin() - a.getOrigin();
+    characterBounds(shape, upright ? &cap : nullptr, start, lo, hi);
+    btVector3 move = end - start;
     lo.setMin(lo + move);
     hi.setMax(hi + move);
-    const btScalar allowed = world_.getDispatchInfo().m_allowedCcdPenetration;
     for (const NearbyObject& o : nearby_) {
         if ((o.dynamic && !bodies) || !o.meets(lo, hi)) continue;
-        if (sphere && o.kind == NearbyObject::Kind::Sphere)
-            sweepSpheres(a.getOrigin(), b.getOrigin(), cap.radius, o, cb);
-        else if (upright && o.kind == NearbyObject::Kind::Box)
-            sweepCapsuleBox(a.getOrigin(), b.getOrigin(), cap, o, cb);
-        else
+        if (sphere && o.kind == NearbyObject::Kind::Sphere) {
+            sweepSpheres(start, end, cap.radius, o, cb);
+        } else if (upright && o.kind == NearbyObject::Kind::Box) {
+            sweepCapsuleBox(start, end, cap, o, cb);
+        } else {
+            const btTransform a = uprightAt(start), b = uprightAt(end);
             btCollisionWorld::objectQuerySingle(shape, a, b, o.object, o.object->getCollisionShape(),
-                                                o.object->getWorldTransform(), cb, allowed);
+                                                o.object->getWorldTransform(), cb,
+                                                world_.getDispatchInfo().m_allowedCcdPenetration);
+        }
     }
     if (!cb.hasHit()) return std::nullopt;
     return SweepHit{toQb(cb.m_hitPointWorld), toQb(cb.m_hitNormalWorld.normalized()),
@@ -127,8 +137,9 @@ std::optional<SweepHit> CharacterSweep::sweep(const PhysicsNode& n, Vec3 from, V
 }
 
 Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
-    probe_.setCollisionShape(n.shape.get());
-    probe_.setWorldTransform(poseOf(center, Quat::identity()));
+    // The probe is placed only for what is not worked out in closed form.
+    bool probePlaced = false;
+    const btVector3 at = toBt(center);
     // The deepest overlap only; the caller asks again until nothing is left.
     struct Callback : ProbeCallback {
         using ProbeCallback::ProbeCallback;
@@ -148,7 +159,6 @@ Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
     Callback cb(probe_);
     // Bullet's contactTest, candidate by candidate; sphere against sphere and capsule against box in
     // closed form.
-    const btVector3& at = probe_.getWorldTransform().getOrigin();
     UprightCapsule cap;
     const bool upright = uprightCapsule(n.shape.get(), cap);
     const bool sphere = upright && cap.halfHeight == 0;
@@ -166,6 +176,11 @@ Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
         } else if (upright && o.kind == NearbyObject::Kind::Box) {
             cb.deeper(capsuleBoxDepth(at, cap, o, out), out);
         } else {
+            if (!probePlaced) {
+                probe_.setCollisionShape(n.shape.get());
+                probe_.setWorldTransform(uprightAt(at));
+                probePlaced = true;
+            }
             world_.contactPairTest(&probe_, o.object, cb);
         }
     }
@@ -175,8 +190,17 @@ Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
 void CharacterSweep::place(PhysicsNode& n, Vec3 center) {
     SceneObject& o = *n.party.object;
     // The world transform only: Bullet reads the move as the capsule's velocity, so it pushes bodies.
-    n.object->setWorldTransform(poseOf(center, Quat::identity()));
-    world_.updateSingleAabb(n.object.get());
+    const btVector3 c = toBt(center);
+    n.object->setWorldTransform(uprightAt(c));
+    // What updateSingleAabb() would do for a kinematic object, without asking the shape for its
+    // bounds through a rotation matrix.
+    UprightCapsule cap;
+    btVector3 lo, hi;
+    characterBounds(n.shape.get(), uprightCapsule(n.shape.get(), cap) ? &cap : nullptr, c, lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    broadphase_.setAabb(n.object->getBroadphaseHandle(), lo - threshold, hi + threshold,
+                        world_.getDispatcher());
     o.setPosition(center - o.rotation() * n.dims.center);
     n.version = o.transformVersion();
 }
