@@ -187,6 +187,32 @@ Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
     return toQb(cb.push);
 }
 
+bool CharacterSweep::moveWithinLeaf(btDbvtProxy& proxy, const btVector3& lo, const btVector3& hi) {
+    // Bullet's setAabb() for a proxy of the moving set whose new bounds stay inside its tree leaf, as
+    // most of a capsule's moves do: the same bookkeeping (the proxy's bounds, its place at the head
+    // of the current stage's list) without the call into the tree that finds nothing to do.
+    if (proxy.stage == btDbvtBroadphase::STAGECOUNT ||
+        !proxy.leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi)))
+        return false;
+    btDbvtBroadphase& bp = broadphase_;
+    ++bp.m_updates_call;
+    btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
+    if (proxy.links[0])
+        proxy.links[0]->links[1] = proxy.links[1];
+    else
+        from = proxy.links[1];
+    if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+    proxy.m_aabbMin = lo;
+    proxy.m_aabbMax = hi;
+    proxy.stage = bp.m_stageCurrent;
+    btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+    proxy.links[0] = nullptr;
+    proxy.links[1] = to;
+    if (to) to->links[0] = &proxy;
+    to = &proxy;
+    return true;
+}
+
 void CharacterSweep::place(PhysicsNode& n, Vec3 center) {
     SceneObject& o = *n.party.object;
     // The world transform only: Bullet reads the move as the capsule's velocity, so it pushes bodies.
@@ -199,8 +225,10 @@ void CharacterSweep::place(PhysicsNode& n, Vec3 center) {
     characterBounds(n.shape.get(), uprightCapsule(n.shape.get(), cap) ? &cap : nullptr, c, lo, hi);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                               gContactBreakingThreshold);
-    broadphase_.setAabb(n.object->getBroadphaseHandle(), lo - threshold, hi + threshold,
-                        world_.getDispatcher());
+    lo -= threshold;
+    hi += threshold;
+    if (!moveWithinLeaf(*static_cast<btDbvtProxy*>(n.object->getBroadphaseHandle()), lo, hi))
+        broadphase_.setAabb(n.object->getBroadphaseHandle(), lo, hi, world_.getDispatcher());
     o.setPosition(center - o.rotation() * n.dims.center);
     n.version = o.transformVersion();
 }
