@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     int first = 1, last = 10;
     double flat = 0;
     CLI::App app{"Plays Quillborn headless with seeded random input, level by level.", "quillborn-soak"};
-    app.add_option("--seconds", o.secondsPerLevel, "Unscaled run time per level (default 60)")
+    app.add_option("--seconds", o.secondsPerLevel, "Game time per level (default 60)")
         ->type_name("S")
         ->check(CLI::PositiveNumber);
     app.add_option("--first-level", first, "First level played (default 1)")

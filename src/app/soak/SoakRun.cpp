@@ -40,13 +40,13 @@ SoakRun::SoakRun(SoakOptions options) : options_(std::move(options)) {}
 int SoakRun::run(std::ostream& out, std::ostream& err) {
     registerAllTypes();
     const double total = options_.secondsPerLevel * static_cast<double>(options_.levels.size());
-    double runSoFar = 0;
+    double gameSoFar = 0;
     peakKbAtHalf_ = 0;
     reports_.clear();
     for (int level : options_.levels) {
         SoakLevelReport& r = reports_.emplace_back();
         r.level = level;
-        playLevel(level, total / 2, runSoFar, r);
+        playLevel(level, total / 2, gameSoFar, r);
         char line[200];
         std::snprintf(line, sizeof line,
                       "level %d: %lld frames, %.1f s run time, %.1f s game time, %d scene changes, "
@@ -57,6 +57,7 @@ int SoakRun::run(std::ostream& out, std::ostream& err) {
     }
     peakKbAtEnd_ = peakResidentKb();
     if (!peakKbAtHalf_) peakKbAtHalf_ = peakKbAtEnd_;
+    out << std::flush;
     double gameSeconds = 0;
     bool clean = true;
     for (const SoakLevelReport& r : reports_) {
@@ -81,11 +82,13 @@ int SoakRun::run(std::ostream& out, std::ostream& err) {
     return clean ? 0 : 1;
 }
 
-void SoakRun::playLevel(int level, double halfAt, double& runSoFar, SoakLevelReport& r) {
+void SoakRun::playLevel(int level, double halfAt, double& gameSoFar, SoakLevelReport& r) {
     const std::filesystem::path data = options_.dataDir / ("level" + std::to_string(level));
     SoakInput input(levelSeed(options_.seed, level));
     double played = 0;
-    while (played + options_.dt * 0.5 < options_.secondsPerLevel) {
+    const double runCap = options_.secondsPerLevel * kRunTimeCap;
+    auto more = [&] { return r.gameSeconds < options_.secondsPerLevel && played < runCap; };
+    while (more()) {
         {
             // Each start is at this level, whatever the menus chose since.
             Log log;
@@ -116,8 +119,7 @@ void SoakRun::playLevel(int level, double halfAt, double& runSoFar, SoakLevelRep
             engine.scenes().loadNow("Gameplay");
             const Scene* scene = engine.scene();
             double still = 0;
-            while (!engine.quitRequested() && still < kStuckSeconds &&
-                   played + options_.dt * 0.5 < options_.secondsPerLevel) {
+            while (!engine.quitRequested() && still < kStuckSeconds && more()) {
                 engine.frame(options_.dt);
                 ++r.frames;
                 played += options_.dt;
@@ -128,7 +130,7 @@ void SoakRun::playLevel(int level, double halfAt, double& runSoFar, SoakLevelRep
                     input.forgetScene();
                     ++r.sceneChanges;
                 }
-                if (!peakKbAtHalf_ && runSoFar + played >= halfAt) peakKbAtHalf_ = peakResidentKb();
+                if (!peakKbAtHalf_ && gameSoFar + r.gameSeconds >= halfAt) peakKbAtHalf_ = peakResidentKb();
             }
             engine.shutdown();
             input.forgetScene();
@@ -140,7 +142,10 @@ void SoakRun::playLevel(int level, double halfAt, double& runSoFar, SoakLevelRep
         }
     }
     r.runSeconds = played;
-    runSoFar += played;
+    gameSoFar += r.gameSeconds;
+    if (played >= runCap)
+        r.errors.push_back("the game's clock ran less than 1/" +
+                           std::to_string(static_cast<int>(kRunTimeCap)) + " of the run time");
 }
 
 }  // namespace qb

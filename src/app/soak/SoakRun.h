@@ -1,5 +1,5 @@
 #pragma once
-// A soak: the game played by seeded random input for a stretch of run time per level, in the
+// A soak: the game played by seeded random input for a stretch of game time per level, in the
 // headless front's fixed-step loop. Each frame's input step may move the on-screen joysticks' axes,
 // press (or hold, then let go) a button that answers, close a rewarded video early, or put the wolf
 // at one of the level's portal openings or completion points; so pauses, restarts, menus, level
@@ -20,7 +20,9 @@ struct SoakOptions {
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;  // each level plays over a folder of its own below it
     std::vector<int> levels;        // 1 to 10
-    double secondsPerLevel = 60;    // unscaled run time
+    // Game time (scaled) per level. Menus and pauses stop the game's clock, so a level's run time is
+    // longer; it is capped at kRunTimeCap times this.
+    double secondsPerLevel = 60;
     float dt = 1.0f / 60.0f;
     uint64_t seed = 1;
     // When set: each start's trace goes to levelN-startK.jsonl there.
@@ -42,18 +44,20 @@ struct SoakLevelReport {
 
 class SoakRun {
 public:
+    static constexpr double kRunTimeCap = 20;
+
     explicit SoakRun(SoakOptions options);
     // Plays every level, writing one line per level and the memory figures to `out`, each failure
     // to `err`. Returns 0 when all is clean, 1 otherwise.
     int run(std::ostream& out, std::ostream& err);
 
     const std::vector<SoakLevelReport>& reports() const { return reports_; }
-    // getrusage's peak resident size, kilobytes, at half the total run time and at the end.
+    // getrusage's peak resident size, kilobytes, at half the total game time and at the end.
     long peakKbAtHalf() const { return peakKbAtHalf_; }
     long peakKbAtEnd() const { return peakKbAtEnd_; }
 
 private:
-    void playLevel(int level, double halfAt, double& runSoFar, SoakLevelReport& report);
+    void playLevel(int level, double halfAt, double& gameSoFar, SoakLevelReport& report);
 
     SoakOptions options_;
     std::vector<SoakLevelReport> reports_;

@@ -39,7 +39,7 @@ TEST(SoakRun, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
     for (size_t i = 0; i < a.reports.size(); ++i) {
         const SoakLevelReport &x = a.reports[i], &y = b.reports[i], &z = c.reports[i];
         EXPECT_EQ(x.level, y.level);
-        EXPECT_EQ(x.frames, 2400);
+        EXPECT_GE(x.gameSeconds, 40);
         EXPECT_EQ(x.frames, y.frames);
         EXPECT_DOUBLE_EQ(x.gameSeconds, y.gameSeconds) << "level " << x.level;
         EXPECT_EQ(x.presses, y.presses) << "level " << x.level;
