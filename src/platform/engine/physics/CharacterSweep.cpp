@@ -74,10 +74,13 @@ bool CharacterSweep::gather(PhysicsNode& n, Vec3 center, float reach, uint64_t s
         });
     }
     still.collect(lo, hi, nearby_);
+    // Bounds first: most movers are far away.
+    const btScalar loX = lo.x(), hiX = hi.x();
     for (btRigidBody* o : movers) {
-        if (!solid(o)) continue;
         const btBroadphaseProxy* p = o->getBroadphaseHandle();
-        if (TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) nearby_.push_back(NearbyObject::of(o));
+        if (loX > p->m_aabbMax.x() || hiX < p->m_aabbMin.x()) continue;
+        if (TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax) && solid(o))
+            nearby_.push_back(NearbyObject::of(o));
     }
     return !nearby_.empty();
 }
