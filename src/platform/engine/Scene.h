@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -88,6 +89,10 @@ public:
     void enlist(Component& c);
     void wake(SceneObject& obj);
     void wake(Component& c);
+    // Engine-internal: an object holding colliders that stay put unless it moves has moved; physics
+    // takes the news once per step.
+    void noteStillMoved() { stillMoved_ = true; }
+    bool takeStillMoved() { return std::exchange(stillMoved_, false); }
 
 private:
     friend class SceneObject;
@@ -115,6 +120,7 @@ private:
     std::vector<PendingDestroy> pendingDestroy_;
     bool activated_ = false;
     bool tearingDown_ = false;
+    bool stillMoved_ = false;
 };
 
 }  // namespace qb

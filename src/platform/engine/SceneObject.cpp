@@ -73,8 +73,10 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     Quat q = rotation();
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
     from.erase(std::remove(from.begin(), from.end(), this), from.end());
+    if (parent_) parent_->countStillColliders(-stillColliders_);
     parent_ = parent;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+    if (parent_) parent_->countStillColliders(stillColliders_);
     if (keepWorld) setPositionAndRotation(p, q);
     markTransformChanged();
     if (scene_->activated()) refreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
@@ -108,9 +110,14 @@ bool SceneObject::isDescendantOf(const SceneObject& other) const {
 
 void SceneObject::markTransformChanged() {
     version_ = ++gTransformClock;
+    if (stillColliders_) scene_->noteStillMoved();
 }
 
-uint64_t SceneObject::transformVersion() const {
+void SceneObject::countStillColliders(int delta) {
+    for (SceneObject* o = this; o; o = o->parent_) o->stillColliders_ += delta;
+}
+
+uint64_t SceneObject::chainVersion() const {
     uint64_t v = version_;
     for (const SceneObject* o = parent_; o; o = o->parent_) v = std::max(v, o->version_);
     return v;

@@ -79,7 +79,10 @@ public:
     void rotate(Vec3 eulerDegrees, bool inOwnAxes = true);
     void lookAt(Vec3 target, Vec3 worldUp = Vec3::up());
     // Bumped on every transform change of this object or an ancestor; physics syncs by it.
-    uint64_t transformVersion() const;
+    uint64_t transformVersion() const { return parent_ ? chainVersion() : version_; }
+    // Engine-internal: physics counts the colliders here or below that stay put unless their object
+    // moves, so that a move of one of these objects tells the scene, and a step can skip the rest.
+    void countStillColliders(int delta);
 
     Component& addComponent(std::unique_ptr<Component> c);
     template <class T, class... A>
@@ -124,6 +127,7 @@ private:
     static void settle(const std::vector<SceneObject*>& changed, bool active);
     void disableComponents();
     void markTransformChanged();
+    uint64_t chainVersion() const;
 
     Scene* scene_;
     std::string name_;
@@ -139,6 +143,7 @@ private:
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     uint64_t version_ = 0;
+    int stillColliders_ = 0;  // on this object and below
 };
 
 }  // namespace qb

@@ -38,10 +38,10 @@ BulletWorld::BulletWorld() {
     // each step would cost more than the rest of the step.
     world_.setForceUpdateAllAabbs(false);
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
-    // A moving proxy's tree leaf reaches ahead along its motion, by half its size: character
+    // A moving proxy's tree leaf reaches ahead along its motion, by twice its size: character
     // capsules move a little every step, and most moves then stay inside their leaf, neither
     // reinserting it nor searching the trees for new pairs.
-    broadphase_.setVelocityPrediction(0.5f);
+    broadphase_.setVelocityPrediction(2.0f);
 }
 
 BulletWorld::~BulletWorld() {
@@ -140,24 +140,32 @@ void BulletWorld::addStandalone(PhysicsNode& n, std::unique_ptr<btCollisionObjec
     // Statics sleep: the step leaves their bounds alone, and they never wake anything by themselves.
     object->forceActivationState(isStill(*object) ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     n.object = std::move(object);
-    n.slot = standalone_.size();
-    standalone_.push_back(&n);
+    std::vector<PhysicsNode*>& list = listOf(n);
+    n.slot = list.size();
+    list.push_back(&n);
     if (isStill(*n.object)) {
+        n.party.object->countStillColliders(1);
         ++stillVersion_;
         wakeAround(*n.object);
     }
 }
 
+std::vector<PhysicsNode*>& BulletWorld::listOf(const PhysicsNode& n) {
+    return isStill(*n.object) ? stillNodes_ : movingNodes_;
+}
+
 void BulletWorld::removeStandalone(PhysicsNode& n) {
     if (isStill(*n.object)) {
+        n.party.object->countStillColliders(-1);
         ++stillVersion_;
         wakeAround(*n.object);
     }
+    std::vector<PhysicsNode*>& list = listOf(n);
     world_.removeCollisionObject(n.object.get());
-    PhysicsNode* last = standalone_.back();
-    standalone_[n.slot] = last;
+    PhysicsNode* last = list.back();
+    list[n.slot] = last;
     last->slot = n.slot;
-    standalone_.pop_back();
+    list.pop_back();
 }
 
 void BulletWorld::placeNode(PhysicsNode& n, bool teleport) {
@@ -267,13 +275,15 @@ void BulletWorld::catchUp(PhysicsNode& n, uint64_t version) {
     placeNode(n, true);
 }
 
-void BulletWorld::syncTransforms() {
-    for (PhysicsNode* n : standalone_) follow(*n);
+void BulletWorld::syncTransforms(bool stillMoved) {
+    if (stillMoved)
+        for (PhysicsNode* n : stillNodes_) follow(*n);
+    for (PhysicsNode* n : movingNodes_) follow(*n);
     for (auto& b : bodies_) b->sync();
 }
 
-void BulletWorld::step(float dt) {
-    syncTransforms();
+void BulletWorld::step(float dt, bool stillMoved) {
+    syncTransforms(stillMoved);
     for (auto& b : bodies_) b->pushRequests(dt);
     world_.stepSimulation(dt, 0, dt);
     for (auto& b : bodies_) b->writeBack();

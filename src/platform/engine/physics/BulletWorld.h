@@ -41,8 +41,9 @@ public:
     // carries no velocity.
     void follow(PhysicsNode& n);
 
-    void syncTransforms();
-    void step(float dt);
+    // Still colliders are looked at only when one of their objects may have moved.
+    void syncTransforms(bool stillMoved);
+    void step(float dt, bool stillMoved);
 
     PhysicsQueries& queries() { return queries_; }
     CharacterSweep& characters() { return characters_; }
@@ -61,6 +62,7 @@ private:
     void detach(Collider& c);
     void addStandalone(PhysicsNode& n, std::unique_ptr<btCollisionObject> object, int group, int flags);
     void removeStandalone(PhysicsNode& n);
+    std::vector<PhysicsNode*>& listOf(const PhysicsNode& n);
     // follow() for a node whose object moved: to that transform version.
     void catchUp(PhysicsNode& n, uint64_t version);
     void placeNode(PhysicsNode& n, bool teleport);
@@ -80,7 +82,9 @@ private:
     ContactTracker contacts_;
     std::vector<std::unique_ptr<PhysicsNode>> nodePool_;
     std::vector<PhysicsNode*> freeNodes_;
-    std::vector<PhysicsNode*> standalone_;  // nodes with their own collision object
+    // Nodes with their own collision object: still ones (static colliders and static triggers),
+    // and the rest, which may move at any step.
+    std::vector<PhysicsNode*> stillNodes_, movingNodes_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     uint32_t nextId_ = 1;
     uint64_t stillVersion_ = 1;

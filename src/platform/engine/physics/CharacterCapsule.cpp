@@ -185,7 +185,12 @@ Vec3 CharacterCapsule::clip(Vec3 rest, Vec3 n) const {
 }
 
 bool CharacterCapsule::walkable(Vec3 n) const {
-    return n.y >= std::cos(slopeLimit * kDeg2Rad) - 1e-4f;
+    // Asked at every hit of every sweep: the cosine is worked out again only once the limit changed.
+    if (!(slopeLimit == limitOfCos_)) {
+        limitOfCos_ = slopeLimit;
+        walkableCos_ = std::cos(slopeLimit * kDeg2Rad) - 1e-4f;
+    }
+    return n.y >= walkableCos_;
 }
 
 Vec3 CharacterCapsule::descend(PhysicsWorld& w, Vec3 pos, float fall, float snap, uint8_t& flags,

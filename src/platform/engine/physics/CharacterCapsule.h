@@ -8,6 +8,7 @@
 // Nothing moves it but move() and its object's transform (a teleport). Dynamic bodies block it only
 // sideways, and bounce off it.
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "platform/engine/Component.h"
@@ -78,6 +79,9 @@ private:
     float height_ = 2.0f;
     uint8_t flags_ = kNone;
     PhysicsNode* node_ = nullptr;
+    // walkable()'s threshold and the slopeLimit it was made for.
+    mutable float limitOfCos_ = std::numeric_limits<float>::quiet_NaN();
+    mutable float walkableCos_ = 0;
 };
 
 }  // namespace qb

@@ -9,6 +9,15 @@
 
 namespace qb {
 
+namespace {
+
+// A character capsule never turns.
+btTransform uprightAt(const btVector3& at) {
+    return btTransform(btMatrix3x3::getIdentity(), at);
+}
+
+}  // namespace
+
 CharacterSweep::CharacterSweep(StepWorld& world, btDbvtBroadphase& broadphase)
     : world_(world), broadphase_(broadphase) {}
 
@@ -65,10 +74,13 @@ bool CharacterSweep::gather(PhysicsNode& n, Vec3 center, float reach, uint64_t s
         });
     }
     still.collect(lo, hi, nearby_);
+    // Bounds first: most movers are far away.
+    const btScalar loX = lo.x(), hiX = hi.x();
     for (btRigidBody* o : movers) {
-        if (!solid(o)) continue;
         const btBroadphaseProxy* p = o->getBroadphaseHandle();
-        if (TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) nearby_.push_back(NearbyObject::of(o));
+        if (loX > p->m_aabbMax.x() || hiX < p->m_aabbMin.x()) continue;
+        if (TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax) && solid(o))
+            nearby_.push_back(NearbyObject::of(o));
     }
     return !nearby_.empty();
 }
@@ -94,9 +106,8 @@ std::optional<SweepHit> CharacterSweep::sweep(const PhysicsNode& n, Vec3 from, V
         btVector3 dir;
     };
     auto* shape = static_cast<const btConvexShape*>(n.shape.get());
-    btTransform a = poseOf(from, Quat::identity());
-    btTransform b = poseOf(from + direction * distance, Quat::identity());
-    Callback cb(a.getOrigin(), b.getOrigin());
+    const btVector3 start = toBt(from), end = toBt(from + direction * distance);
+    Callback cb(start, end);
     // Bullet's convexSweepTest, candidate by candidate, except that spheres meeting spheres (drones
     // in a swarm) and an upright capsule meeting an unturned box are solved in closed form instead
     // of by Bullet's iterated GJK.
@@ -106,20 +117,22 @@ std::optional<SweepHit> CharacterSweep::sweep(const PhysicsNode& n, Vec3 from, V
     const bool upright = uprightCapsule(shape, cap);
     const bool sphere = upright && cap.halfHeight == 0;
     btVector3 lo, hi;
-    characterBounds(shape, upright ? &cap : nullptr, a.getOrigin(), lo, hi);
-    btVector3 move = b.getOrigin() - a.getOrigin();
+    characterBounds(shape, upright ? &cap : nullptr, start, lo, hi);
+    btVector3 move = end - start;
     lo.setMin(lo + move);
     hi.setMax(hi + move);
-    const btScalar allowed = world_.getDispatchInfo().m_allowedCcdPenetration;
     for (const NearbyObject& o : nearby_) {
         if ((o.dynamic && !bodies) || !o.meets(lo, hi)) continue;
-        if (sphere && o.kind == NearbyObject::Kind::Sphere)
-            sweepSpheres(a.getOrigin(), b.getOrigin(), cap.radius, o, cb);
-        else if (upright && o.kind == NearbyObject::Kind::Box)
-            sweepCapsuleBox(a.getOrigin(), b.getOrigin(), cap, o, cb);
-        else
+        if (sphere && o.kind == NearbyObject::Kind::Sphere) {
+            sweepSpheres(start, end, cap.radius, o, cb);
+        } else if (upright && o.kind == NearbyObject::Kind::Box) {
+            sweepCapsuleBox(start, end, cap, o, cb);
+        } else {
+            const btTransform a = uprightAt(start), b = uprightAt(end);
             btCollisionWorld::objectQuerySingle(shape, a, b, o.object, o.object->getCollisionShape(),
-                                                o.object->getWorldTransform(), cb, allowed);
+                                                o.object->getWorldTransform(), cb,
+                                                world_.getDispatchInfo().m_allowedCcdPenetration);
+        }
     }
     if (!cb.hasHit()) return std::nullopt;
     return SweepHit{toQb(cb.m_hitPointWorld), toQb(cb.m_hitNormalWorld.normalized()),
@@ -127,8 +140,9 @@ std::optional<SweepHit> CharacterSweep::sweep(const PhysicsNode& n, Vec3 from, V
 }
 
 Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
-    probe_.setCollisionShape(n.shape.get());
-    probe_.setWorldTransform(poseOf(center, Quat::identity()));
+    // The probe is placed only for what is not worked out in closed form.
+    bool probePlaced = false;
+    const btVector3 at = toBt(center);
     // The deepest overlap only; the caller asks again until nothing is left.
     struct Callback : ProbeCallback {
         using ProbeCallback::ProbeCallback;
@@ -148,7 +162,6 @@ Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
     Callback cb(probe_);
     // Bullet's contactTest, candidate by candidate; sphere against sphere and capsule against box in
     // closed form.
-    const btVector3& at = probe_.getWorldTransform().getOrigin();
     UprightCapsule cap;
     const bool upright = uprightCapsule(n.shape.get(), cap);
     const bool sphere = upright && cap.halfHeight == 0;
@@ -166,17 +179,59 @@ Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
         } else if (upright && o.kind == NearbyObject::Kind::Box) {
             cb.deeper(capsuleBoxDepth(at, cap, o, out), out);
         } else {
+            if (!probePlaced) {
+                probe_.setCollisionShape(n.shape.get());
+                probe_.setWorldTransform(uprightAt(at));
+                probePlaced = true;
+            }
             world_.contactPairTest(&probe_, o.object, cb);
         }
     }
     return toQb(cb.push);
 }
 
+bool CharacterSweep::moveWithinLeaf(btDbvtProxy& proxy, const btVector3& lo, const btVector3& hi) {
+    // Bullet's setAabb() for a proxy of the moving set whose new bounds stay inside its tree leaf, as
+    // most of a capsule's moves do: the same bookkeeping (the proxy's bounds, its place at the head
+    // of the current stage's list) without the call into the tree that finds nothing to do.
+    if (proxy.stage == btDbvtBroadphase::STAGECOUNT ||
+        !proxy.leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi)))
+        return false;
+    btDbvtBroadphase& bp = broadphase_;
+    ++bp.m_updates_call;
+    btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
+    if (proxy.links[0])
+        proxy.links[0]->links[1] = proxy.links[1];
+    else
+        from = proxy.links[1];
+    if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+    proxy.m_aabbMin = lo;
+    proxy.m_aabbMax = hi;
+    proxy.stage = bp.m_stageCurrent;
+    btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+    proxy.links[0] = nullptr;
+    proxy.links[1] = to;
+    if (to) to->links[0] = &proxy;
+    to = &proxy;
+    return true;
+}
+
 void CharacterSweep::place(PhysicsNode& n, Vec3 center) {
     SceneObject& o = *n.party.object;
     // The world transform only: Bullet reads the move as the capsule's velocity, so it pushes bodies.
-    n.object->setWorldTransform(poseOf(center, Quat::identity()));
-    world_.updateSingleAabb(n.object.get());
+    const btVector3 c = toBt(center);
+    n.object->setWorldTransform(uprightAt(c));
+    // What updateSingleAabb() would do for a kinematic object, without asking the shape for its
+    // bounds through a rotation matrix.
+    UprightCapsule cap;
+    btVector3 lo, hi;
+    characterBounds(n.shape.get(), uprightCapsule(n.shape.get(), cap) ? &cap : nullptr, c, lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if (!moveWithinLeaf(*static_cast<btDbvtProxy*>(n.object->getBroadphaseHandle()), lo, hi))
+        broadphase_.setAabb(n.object->getBroadphaseHandle(), lo, hi, world_.getDispatcher());
     o.setPosition(center - o.rotation() * n.dims.center);
     n.version = o.transformVersion();
 }

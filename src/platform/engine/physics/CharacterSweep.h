@@ -41,6 +41,8 @@ private:
     // Calls f(object) for each collision object whose broadphase leaf meets the bounds.
     template <class F>
     void forEachIn(const btDbvtVolume& bounds, F&& f);
+    // False, changing nothing, when the tree must hear of the move.
+    bool moveWithinLeaf(btDbvtProxy& proxy, const btVector3& lo, const btVector3& hi);
 
     StepWorld& world_;
     btDbvtBroadphase& broadphase_;

@@ -89,7 +89,32 @@ std::optional<RaycastHit> PhysicsQueries::raycast(Vec3 origin, Vec3 direction, f
     btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     Callback cb(from, to, layerMask, hitTriggers);
     Walk walk(from, to, cb);
-    broadphase_.rayTest(from, to, walk);
+    // Bullet's rayTest() walk of both trees, in its order, except that a subtree that begins farther
+    // than the closest hit so far (with a little to spare for rounding) is left: nothing in it could
+    // be taken, and the candidates that are still met come in the same order.
+    auto& stack = rayStack_;
+    for (const btDbvt& tree : broadphase_.m_sets) {
+        if (!tree.m_root) continue;
+        size_t top = 0;
+        if (stack.size() < 2) stack.resize(64);
+        stack[top++] = tree.m_root;
+        while (top > 0) {
+            const btDbvtNode* node = stack[--top];
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            const btScalar reach =
+                std::min(walk.m_lambda_max,
+                         cb.m_closestHitFraction * walk.m_lambda_max * btScalar(1.0001) + btScalar(1e-4));
+            btScalar tmin = 1;
+            if (!btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0, reach)) continue;
+            if (node->isinternal()) {
+                if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
+                stack[top++] = node->childs[0];
+                stack[top++] = node->childs[1];
+            } else {
+                walk.process(static_cast<const btBroadphaseProxy*>(node->data));
+            }
+        }
+    }
     if (!cb.hit) return std::nullopt;
     return RaycastHit{cb.hit->party.object, toQb(cb.m_hitPointWorld), toQb(cb.m_hitNormalWorld.normalized()),
                       cb.m_closestHitFraction * length};

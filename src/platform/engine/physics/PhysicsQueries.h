@@ -31,6 +31,8 @@ private:
     // Stands in for the overlap sphere; not in the world.
     btSphereShape probeSphere_{1};
     btCollisionObject probe_;
+    // The ray walk's stack, kept from cast to cast so casts allocate nothing.
+    std::vector<const btDbvtNode*> rayStack_;
 };
 
 }  // namespace qb

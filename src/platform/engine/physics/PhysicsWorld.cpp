@@ -13,10 +13,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::step() {
-    impl_->step(scene_.engine().time().fixedDeltaTime());
+    impl_->step(scene_.engine().time().fixedDeltaTime(), scene_.takeStillMoved());
 }
 void PhysicsWorld::syncTransforms() {
-    impl_->syncTransforms();
+    impl_->syncTransforms(scene_.takeStillMoved());
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,

@@ -170,6 +170,43 @@ TEST_F(QueryTest, RaycastSeesWhatChangedOnlyOnceSynced) {
     EXPECT_EQ(hitName(1u << 0, false), "nothing") << "leaving the world is at once";
 }
 
+// A step looks at static colliders only when an object holding one, on it or below, has moved:
+// moves of ancestors, and of objects re-parented under them or away, must all be seen.
+TEST_F(QueryTest, StaticCollidersFollowTheirObjectsAndAncestorsThroughReparenting) {
+    SceneObject& base = object("base");
+    SceneObject& arm = object("arm", &base);
+    SceneObject& post = box("post", {20, 0, 0}, {1, 1, 1}, &arm);
+    start();
+    auto postAt = [&](Vec3 p) {
+        auto hit = physics().raycast(p + Vec3{0, 10, 0}, {0, -1, 0});
+        return hit && hit->object == &post;
+    };
+    steps(1);
+    EXPECT_TRUE(postAt({20, 0, 0}));
+    base.setPosition({0, 0, 20});
+    steps(1);
+    EXPECT_TRUE(postAt({20, 0, 20})) << "its grandparent moved";
+    EXPECT_FALSE(postAt({20, 0, 0}));
+    post.setParent(nullptr);
+    base.setPosition({0, 0, 40});
+    steps(1);
+    EXPECT_TRUE(postAt({20, 0, 20})) << "a root now, it stays";
+    post.setParent(&arm, false);
+    steps(1);
+    EXPECT_TRUE(postAt({20, 0, 60})) << "under the arm again, at the same local place";
+    base.setPosition({0, 0, 0});
+    steps(1);
+    EXPECT_TRUE(postAt({20, 0, 20})) << "and it follows the arm's parent again";
+    post.setActive(false);
+    base.setPosition({0, 0, -20});
+    post.setActive(true);
+    steps(1);
+    EXPECT_TRUE(postAt({20, 0, 0})) << "moved while out of the world";
+    arm.setLocalPosition({0, 0, 20});
+    steps(1);
+    EXPECT_TRUE(postAt({20, 0, 20})) << "its parent moved";
+}
+
 TEST_F(QueryTest, RaycastNamesTheChildThatHoldsTheColliderOfABody) {
     SceneObject& drone = object("drone");
     drone.setPosition({0, 3, 0});
