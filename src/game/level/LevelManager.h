@@ -103,6 +103,9 @@ public:
     Sequence GoToWolf();
     void ReplaceWolf();
     Sequence ForReplaceWolf();
+    // From the press that starts a change until the new form stands: the old form's own actions
+    // (the turret stance) are refused meanwhile, or they would outlive the form that took them.
+    bool changingForm() const;
     // Lets go of the wolf's on-screen stick: it rests and both its axes read 0.
     void ResetJoySticks();
     void resetRotation();

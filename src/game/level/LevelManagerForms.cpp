@@ -103,6 +103,11 @@ Sequence LevelManager::ForReplaceWolf() {
     co_await nextFrame();
 }
 
+bool LevelManager::changingForm() const {
+    return isSequenceRunning("GoToHeli") || isSequenceRunning("ForReplaceHeli") || isSequenceRunning("GoToWolf") ||
+           isSequenceRunning("ForReplaceWolf");
+}
+
 void LevelManager::ResetJoySticks() {
     uimanager->wolfJoyStick->getComponent<Joystick>()->reset();
 }

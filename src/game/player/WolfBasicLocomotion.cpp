@@ -158,6 +158,7 @@ void WolfBasicLocomotion::attackEnded() {
 }
 
 void WolfBasicLocomotion::TurretModeEnter() {
+    if (levelmanager && levelmanager->changingForm()) return;
     actionMode = true;
     turret_ = true;
     if (anim) anim->setTrigger(turretTrigger_);

@@ -61,6 +61,7 @@ void WolfCharacter::showUserHealthOnly() const {
 }
 
 void WolfCharacter::EnterTurret() {
+    if (levelmanager && levelmanager->changingForm()) return;
     if (Animator* a = animator()) a->setTrigger("Turret");
     if (levelmanager) levelmanager->ResetJoySticks();
     CameraAdjustment* cam = turretCamera();
