@@ -40,7 +40,9 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec2 uFog;
+uniform float uTranslucent;
 out vec3 vColor;
+out float vAlpha;
 out float vFog;
 void main() {
     vec4 local = vec4(aPosition * iHalf.xyz + vec3(0.0, aCap * iHalf.w, 0.0), 1.0);
@@ -49,7 +51,10 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     // Brighter from above than below: keeps the shaded sides of boxes apart without a second light.
     vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
-    vColor = mix(iColor.rgb * (ambient + uLightColor * diffuse), iColor.rgb, iColor.a);
+    // See-through shapes are unlit and carry their opacity where solid ones carry the emissive flag.
+    float emissive = max(iColor.a, uTranslucent);
+    vColor = mix(iColor.rgb * (ambient + uLightColor * diffuse), iColor.rgb, emissive);
+    vAlpha = mix(1.0, iColor.a, uTranslucent);
     gl_Position = uViewProjection * vec4(world, 1.0);
     vFog = (gl_Position.w - uFog.x) * uFog.y;
 }
@@ -57,11 +62,14 @@ void main() {
 
 constexpr const char* kLitFragment = R"(
 in vec3 vColor;
+in float vAlpha;
 in float vFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(mix(vColor, uFogColor, clamp(vFog, 0.0, 1.0)), 1.0);
+    float fog = clamp(vFog, 0.0, 1.0);
+    // See-through shapes thin out in the fog as well, so a far shadow never darkens the haze.
+    fragColor = vec4(mix(vColor, uFogColor, fog), vAlpha * (1.0 - fog));
 }
 )";
 
@@ -156,7 +164,8 @@ Renderer::Renderer() {
     lit_ = program(kLitVertex, kLitFragment, "lit");
     litUniforms_ = {glGetUniformLocation(lit_, "uViewProjection"), glGetUniformLocation(lit_, "uToLight"),
                     glGetUniformLocation(lit_, "uLightColor"),     glGetUniformLocation(lit_, "uAmbient"),
-                    glGetUniformLocation(lit_, "uFogColor"),       glGetUniformLocation(lit_, "uFog")};
+                    glGetUniformLocation(lit_, "uFogColor"),       glGetUniformLocation(lit_, "uFog"),
+                    glGetUniformLocation(lit_, "uTranslucent")};
     sky_ = program(kSkyVertex, kSkyFragment, "sky");
     skyUniforms_ = {glGetUniformLocation(sky_, "uRight"),   glGetUniformLocation(sky_, "uUp"),
                     glGetUniformLocation(sky_, "uForward"), glGetUniformLocation(sky_, "uZenith"),
@@ -171,6 +180,7 @@ Renderer::~Renderer() {
         const GLuint buffers[] = {b.vertices, b.indices, b.instances};
         glDeleteBuffers(3, buffers);
     }
+
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteProgram(lit_);
     glDeleteProgram(sky_);
@@ -238,6 +248,7 @@ void Renderer::draw(const Scene& scene, const WeaponEffects& effects, int width,
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 viewProjection = camera->projection(aspect) * camera->view();
     batch_.build(scene, Frustum(viewProjection), camera->object().position(), camera->object().forward());
+    batch_.addShadows(scene);
     effects.addTo(batch_);
 
     // The sky covers every pixel the shapes leave: only depth needs clearing.
@@ -262,8 +273,10 @@ void Renderer::draw(const Scene& scene, const WeaponEffects& effects, int width,
     uniform(litUniforms_.fogColor, horizon);
     const float fogStart = camera->fogStart, fogEnd = camera->effectiveFar();
     glUniform2f(litUniforms_.fog, fogStart, fogEnd > fogStart ? 1.0f / (fogEnd - fogStart) : 0.0f);
-    drawShapes();
+    glUniform1f(litUniforms_.translucent, 0);
+    drawShapes(false);
     drawSky(*camera, aspect);
+    drawTranslucent();
 
     glBindVertexArray(0);
     glUseProgram(0);
@@ -273,9 +286,10 @@ void Renderer::draw(const Scene& scene, const WeaponEffects& effects, int width,
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::drawShapes() {
+void Renderer::drawShapes(bool translucent) {
     for (int s = 0; s < MeshRenderer::kShapeCount; ++s) {
-        const auto& list = batch_.instances(static_cast<MeshRenderer::Shape>(s));
+        const auto shape = static_cast<MeshRenderer::Shape>(s);
+        const auto& list = translucent ? batch_.translucent(shape) : batch_.instances(shape);
         if (list.empty()) continue;
         ShapeBuffers& b = shapes_[s];
         glBindBuffer(GL_ARRAY_BUFFER, b.instances);
@@ -290,6 +304,20 @@ void Renderer::drawShapes() {
         glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(list.size()));
     }
+}
+
+// After the sky, over everything solid: blended, tested against depth but leaving it alone, so
+// overlapping smoke needs no sorting. Shadows lie on the ground a hair above it.
+void Renderer::drawTranslucent() {
+    glUseProgram(lit_);
+    glUniform1f(litUniforms_.translucent, 1);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    drawShapes(true);
+    glDisable(GL_BLEND);
 }
 
 void Renderer::drawSky(const Camera& camera, float aspect) {

@@ -29,6 +29,7 @@ TEST(ShapeMesh, EveryShapeIsClosedAndFacesOutwards) {
         {Shape::Sphere, "sphere", 4.0 / 3.0 * M_PI},
         {Shape::Capsule, "capsule", 4.0 / 3.0 * M_PI + 2 * M_PI},
         {Shape::Cylinder, "cylinder", 2 * M_PI},
+        {Shape::Cone, "cone", 2.0 / 3.0 * M_PI},
     };
     for (const Case& c : cases) {
         const ShapeMesh m = ShapeMesh::build(c.shape);

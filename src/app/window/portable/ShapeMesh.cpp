@@ -112,6 +112,28 @@ void cylinder(ShapeMesh& m) {
     }
 }
 
+// Apex at the top, one vertex per slice there so each side facet keeps its own normal.
+void cone(ShapeMesh& m) {
+    const float slope = 1 / std::sqrt(5.0f);  // normals of a cone 2 high over a radius of 1
+    const int side = static_cast<int>(m.vertices.size());
+    for (int j = 0; j <= kSlices; ++j) {
+        const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
+        const float mid = 2 * kPi * (static_cast<float>(j) + 0.5f) / kSlices;
+        const Vec3 n{2 * slope * std::cos(lon), slope, 2 * slope * std::sin(lon)};
+        add(m, {std::cos(lon), -1, std::sin(lon)}, n);
+        add(m, Vec3::up(), {2 * slope * std::cos(mid), slope, 2 * slope * std::sin(mid)});
+    }
+    for (int j = 0; j < kSlices; ++j) tri(m, side + 2 * j, side + 2 * j + 1, side + 2 * j + 2);
+    const Vec3 n = -Vec3::up();
+    const int centre = static_cast<int>(m.vertices.size());
+    add(m, n, n);
+    for (int j = 0; j <= kSlices; ++j) {
+        const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
+        add(m, {std::cos(lon), -1, std::sin(lon)}, n);
+    }
+    for (int j = 0; j < kSlices; ++j) tri(m, centre, centre + 1 + j, centre + 2 + j);
+}
+
 void plane(ShapeMesh& m) {
     const Vec3 n = Vec3::up();
     add(m, {-1, 0, -1}, n);
@@ -140,6 +162,9 @@ ShapeMesh ShapeMesh::build(MeshRenderer::Shape shape) {
             break;
         case MeshRenderer::Shape::Plane:
             plane(m);
+            break;
+        case MeshRenderer::Shape::Cone:
+            cone(m);
             break;
     }
     return m;
