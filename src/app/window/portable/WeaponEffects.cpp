@@ -15,7 +15,7 @@ namespace qb {
 namespace {
 constexpr float kTracerWidth = 0.07f, kFlashSize = 0.45f, kMissileFlashSize = 0.7f;
 constexpr Color kTracer{1.0f, 0.9f, 0.25f, 1}, kFlash{1.0f, 0.95f, 0.6f, 1};
-constexpr Color kBlastHot{1.0f, 0.85f, 0.3f, 1}, kBlastCool{0.85f, 0.25f, 0.05f, 1};
+constexpr Color kBlastHot{1.0f, 0.6f, 0.15f, 1}, kBlastCool{0.6f, 0.15f, 0.03f, 1};
 constexpr Color kSparkHot{1.0f, 0.95f, 0.55f, 1}, kSparkCool{1.0f, 0.35f, 0.05f, 1};
 constexpr Color kFireHot{1.0f, 0.75f, 0.2f, 1}, kFireCool{0.55f, 0.12f, 0.02f, 1};
 constexpr Color kSmokeDark{0.18f, 0.17f, 0.16f, 0.7f}, kSmokeGone{0.45f, 0.44f, 0.43f, 0};
@@ -170,9 +170,9 @@ void WeaponEffects::burst(Vec3 at, float radius) {
     Particle flash;
     flash.kind = Particle::Kind::Glow;
     flash.position = at;
-    flash.life = 0.12f;
-    flash.startSize = radius * 1.8f;
-    flash.endSize = radius * 0.9f;
+    flash.life = 0.08f;
+    flash.startSize = radius * 1.1f;
+    flash.endSize = radius * 0.6f;
     flash.startColor = kFlash;
     flash.endColor = kFireHot;
     pool.emit(flash);
@@ -191,15 +191,17 @@ void WeaponEffects::burst(Vec3 at, float radius) {
         p.drag = 0.8f;
         pool.emit(p);
     }
-    for (int i = 0; i < 7; ++i) {
+    // Balls of fire bulging out of the blast's core give it a boiling surface instead of one flat disc.
+    for (int i = 0; i < 10; ++i) {
         Particle p;
         p.kind = Particle::Kind::Glow;
-        p.position = at + pool.randomInBall() * (radius * 0.35f);
-        p.velocity = pool.randomInBall() * (radius * 1.5f) + Vec3::up() * 1.0f;
-        p.life = 0.25f + 0.25f * pool.random();
-        p.startSize = radius * (0.5f + 0.3f * pool.random());
+        const Vec3 out = pool.randomInBall().normalized();
+        p.position = at + out * (radius * (0.55f + 0.35f * pool.random()));
+        p.velocity = out * (radius * 1.2f) + Vec3::up() * 1.0f;
+        p.life = 0.3f + 0.3f * pool.random();
+        p.startSize = radius * (0.45f + 0.35f * pool.random());
         p.endSize = radius * 0.15f;
-        p.startColor = kFireHot;
+        p.startColor = lerp(kFireHot, kSparkHot, pool.random());
         p.endColor = kFireCool;
         p.drag = 3;
         pool.emit(p);

@@ -31,7 +31,7 @@ public:
         float age;      // unscaled seconds
     };
     // Unscaled seconds each kind stays: a flash a few frames, a tracer a little longer.
-    static constexpr float kTracerLife = 0.1f, kFlashLife = 0.05f, kBlastLife = 0.4f;
+    static constexpr float kTracerLife = 0.1f, kFlashLife = 0.05f, kBlastLife = 0.22f;
 
     // Ages the marks and particles by dt, drops the spent ones, then adds this frame's events of the
     // scene's launchers with their particles, the trails of its missiles and a burst for each of its
