@@ -13,7 +13,7 @@
 namespace qb {
 
 namespace {
-constexpr float kTracerWidth = 0.07f, kFlashSize = 0.45f, kMissileFlashSize = 0.7f;
+constexpr float kTracerWidth = 0.12f, kFlashSize = 0.45f, kMissileFlashSize = 0.7f;
 constexpr Color kTracer{1.0f, 0.9f, 0.25f, 1}, kFlash{1.0f, 0.95f, 0.6f, 1};
 constexpr Color kBlastHot{1.0f, 0.6f, 0.15f, 1}, kBlastCool{0.6f, 0.15f, 0.03f, 1};
 constexpr Color kSparkHot{1.0f, 0.95f, 0.55f, 1}, kSparkCool{1.0f, 0.35f, 0.05f, 1};
@@ -119,13 +119,15 @@ void WeaponEffects::scatter(const WeaponEvent& e) {
             // A hot puff at the muzzle over the flash, as the flash itself is gone in a few frames.
             Particle fire;
             fire.kind = Particle::Kind::Glow;
-            fire.position = e.from;
-            fire.velocity = (e.to - e.from).normalized() * 3.0f;
-            fire.life = 0.08f;
-            fire.startSize = kFlashSize * 1.2f;
-            fire.endSize = kFlashSize * 0.3f;
-            fire.startColor = kFireHot;
-            fire.endColor = kSparkCool;
+            // It blooms just ahead of the muzzle, where the barrel and its housing do not hide it.
+            const Vec3 along = (e.to - e.from).normalized();
+            fire.position = e.from + along * (kFlashSize * 1.2f);
+            fire.velocity = along * 3.0f;
+            fire.life = 0.07f;
+            fire.startSize = kFlashSize * 2.0f;
+            fire.endSize = kFlashSize * 0.5f;
+            fire.startColor = kFlash;
+            fire.endColor = kFireHot;
             particles_.emit(fire);
             if (!e.hit) break;
             const Vec3 back = (e.from - e.to).normalized();
@@ -248,7 +250,7 @@ void WeaponEffects::addTo(SceneBatch& batch) const {
         switch (m.kind) {
             case Kind::Tracer: {
                 // The streak draws in toward where the shot went, as a round flying off would.
-                const Vec3 from = lerp(m.from, m.to, t * 0.7f);
+                const Vec3 from = lerp(m.from, m.to, t * 0.5f);
                 const Vec3 d = m.to - from;
                 const float length = d.length();
                 if (length < 1e-4f) break;
