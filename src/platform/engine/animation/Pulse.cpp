@@ -28,8 +28,14 @@ float Pulse::level(float periods, bool blink) {
 }
 
 void Pulse::Start() {
-    mesh_ = object().getComponent<MeshRenderer>();
-    if (mesh_) color_ = mesh_->color;
+    std::vector<MeshRenderer*> found;
+    object().getComponentsInChildren<MeshRenderer>(found, true);
+    for (MeshRenderer* m : found) {
+        bool ownPulse = false;
+        for (const SceneObject* o = &m->object(); o != &object() && !ownPulse; o = o->parent())
+            ownPulse = o->getComponent<Pulse>() != nullptr;
+        if (!ownPulse) meshes_.push_back({m, m->color});
+    }
     scale_ = object().localScale();
     periods_ = phase;
 }
@@ -38,10 +44,8 @@ void Pulse::Update() {
     if (period <= 0) return;
     periods_ = std::fmod(periods_ + time().deltaTime() / period, 1.0f);
     const float v = level(periods_, blink);
-    if (mesh_) {
-        const float b = low + (1 - low) * v;
-        mesh_->color = {color_.r * b, color_.g * b, color_.b * b, color_.a};
-    }
+    const float b = low + (1 - low) * v;
+    for (const Lit& l : meshes_) l.mesh->color = {l.color.r * b, l.color.g * b, l.color.b * b, l.color.a};
     if (swell != 0) object().setLocalScale(scale_ * (1 + swell * v));
 }
 

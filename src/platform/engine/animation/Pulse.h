@@ -1,8 +1,11 @@
 #pragma once
-// Makes its object's mesh throb: the colour dims to `low` of itself and comes back each period,
-// and the object may swell by `swell` of its size at the bright peak. A blink is on for the first
-// quarter of each period and off for the rest (warning lights); otherwise the wave is smooth
-// (glowing rings, beacons). Runs on scaled time, so a paused game holds it still.
+// Makes its object's meshes throb, and those of its children (a ring built of segments throbs as
+// one; a child with a Pulse of its own keeps to that one): each colour dims to `low` of itself and comes back
+// each period, and the object may swell by `swell` of its size at the bright peak. A blink is on for the
+// first quarter of each period and off for the rest (warning lights); otherwise the wave is smooth (glowing
+// rings, beacons). Runs on scaled time, so a paused game holds it still.
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeInfo.h"
@@ -27,8 +30,11 @@ public:
     static float level(float periods, bool blink);
 
 private:
-    MeshRenderer* mesh_ = nullptr;
-    Color color_;
+    struct Lit {
+        MeshRenderer* mesh;
+        Color color;  // as authored
+    };
+    std::vector<Lit> meshes_;
     Vec3 scale_;
     float periods_ = 0;
 };

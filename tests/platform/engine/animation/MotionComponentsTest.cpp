@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "../EngineFixture.h"
 #include "platform/engine/animation/Pulse.h"
@@ -148,6 +150,35 @@ TEST_F(MotionComponentsTest, PulseDimsTheMeshColourAndSwellsTheObject) {
     EXPECT_NEAR(dimmest, 0.25f, 0.02f);
     EXPECT_NEAR(brightest, 1, 0.02f);
     EXPECT_NEAR(largest, 3, 0.05f);
+}
+
+// A ring of segments throbs as one under its Pulse; a part with a Pulse of its own keeps to it.
+TEST_F(MotionComponentsTest, PulseReachesTheMeshesBelowItButNotThoseWithTheirOwn) {
+    SceneObject& ring = object("ring");
+    std::vector<MeshRenderer*> segments;
+    for (int i = 0; i < 3; ++i) {
+        auto& m = object("segment" + std::to_string(i), &ring).addComponent<MeshRenderer>();
+        m.color = {1, 1, 1, 1};
+        segments.push_back(&m);
+    }
+    SceneObject& beacon = object("beacon", &ring);
+    auto& light = object("bulb", &beacon).addComponent<MeshRenderer>();
+    light.color = {1, 0, 0, 1};
+    auto& own = beacon.addComponent<Pulse>();
+    own.blink = true;
+    own.low = 0;
+    auto& p = ring.addComponent<Pulse>();
+    p.low = 0.5f;
+    start();
+    run(1);
+    bool blinkedOff = false;
+    for (int i = 0; i < 60; ++i) {
+        run(1);
+        for (const MeshRenderer* s : segments) EXPECT_FLOAT_EQ(s->color.r, segments[0]->color.r);
+        EXPECT_GE(segments[0]->color.r, 0.5f - 1e-5f);
+        blinkedOff = blinkedOff || light.color.r == 0;  // the ring alone never takes it below half
+    }
+    EXPECT_TRUE(blinkedOff);
 }
 
 }  // namespace
