@@ -85,6 +85,7 @@ uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform ivec2 uGrid;
 out vec3 vColor;
+out vec3 vRay;
 void main() {
     // Six vertices a cell: two triangles, corners picked from the vertex's place in its cell.
     int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
@@ -94,15 +95,24 @@ void main() {
                   float(cell / uGrid.x + cy) / float(uGrid.y)) * 2.0 - 1.0;
     vec3 ray = normalize(uForward + p.x * uRight + p.y * uUp);
     vColor = mix(uHorizon, uZenith, smoothstep(0.0, 0.45, ray.y));
+    vRay = ray;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
+// The sun's disc and the glow around it are the one thing the sky works out per pixel: too small
+// for the grid's vertices to carry.
 constexpr const char* kSkyFragment = R"(
 in vec3 vColor;
+in vec3 vRay;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor, 1.0);
+    float s = max(dot(normalize(vRay), uToSun), 0.0);
+    float disc = smoothstep(0.9994, 0.9997, s);
+    float glow = pow(s, 24.0) * 0.35;
+    fragColor = vec4(vColor + uSunColor * (disc + glow), 1.0);
 }
 )";
 
@@ -169,7 +179,8 @@ Renderer::Renderer() {
     sky_ = program(kSkyVertex, kSkyFragment, "sky");
     skyUniforms_ = {glGetUniformLocation(sky_, "uRight"),   glGetUniformLocation(sky_, "uUp"),
                     glGetUniformLocation(sky_, "uForward"), glGetUniformLocation(sky_, "uZenith"),
-                    glGetUniformLocation(sky_, "uHorizon"), glGetUniformLocation(sky_, "uGrid")};
+                    glGetUniformLocation(sky_, "uHorizon"), glGetUniformLocation(sky_, "uGrid"),
+                    glGetUniformLocation(sky_, "uToSun"),   glGetUniformLocation(sky_, "uSunColor")};
     glGenVertexArrays(1, &skyVao_);
     for (int s = 0; s < MeshRenderer::kShapeCount; ++s) buildShape(static_cast<MeshRenderer::Shape>(s));
 }
@@ -264,18 +275,19 @@ void Renderer::draw(const Scene& scene, const WeaponEffects& effects, int width,
     glFrontFace(GL_CW);
 
     const Light* light = RenderList::mainLight(scene);
+    const Vec3 toLight = light ? -light->direction() : defaultToLight();
+    const Color lightColor = light ? light->color : Light::kDefaultColor;
     glUseProgram(lit_);
     glUniformMatrix4fv(litUniforms_.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-    uniform(litUniforms_.toLight, light ? -light->direction() : defaultToLight());
-    uniform(litUniforms_.lightColor, light ? light->color : Light::kDefaultColor,
-            light ? light->intensity : 1);
+    uniform(litUniforms_.toLight, toLight);
+    uniform(litUniforms_.lightColor, lightColor, light ? light->intensity : 1);
     uniform(litUniforms_.ambient, light ? light->ambientColor : Light::kDefaultAmbient);
     uniform(litUniforms_.fogColor, horizon);
     const float fogStart = camera->fogStart, fogEnd = camera->effectiveFar();
     glUniform2f(litUniforms_.fog, fogStart, fogEnd > fogStart ? 1.0f / (fogEnd - fogStart) : 0.0f);
     glUniform1f(litUniforms_.translucent, 0);
     drawShapes(false);
-    drawSky(*camera, aspect);
+    drawSky(*camera, aspect, toLight, lightColor);
     drawTranslucent();
 
     glBindVertexArray(0);
@@ -320,7 +332,7 @@ void Renderer::drawTranslucent() {
     glDisable(GL_BLEND);
 }
 
-void Renderer::drawSky(const Camera& camera, float aspect) {
+void Renderer::drawSky(const Camera& camera, float aspect, Vec3 toSun, Color sunColor) {
     const Quat q = camera.object().rotation();
     const float tanHalf = std::tan(camera.effectiveFieldOfView() * kDeg2Rad * 0.5f);
     glDepthFunc(GL_LEQUAL);
@@ -333,6 +345,8 @@ void Renderer::drawSky(const Camera& camera, float aspect) {
     uniform(skyUniforms_.zenith, camera.clearColor);
     uniform(skyUniforms_.horizon, camera.horizonColor);
     glUniform2i(skyUniforms_.grid, kSkyColumns, kSkyRows);
+    uniform(skyUniforms_.toSun, toSun);
+    uniform(skyUniforms_.sunColor, sunColor);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
 }

@@ -39,14 +39,15 @@ private:
     // The solid shapes, or the see-through ones; both share each shape's buffers.
     void drawShapes(bool translucent);
     void drawTranslucent();
-    void drawSky(const Camera& camera, float aspect);
+    // toSun: unit vector toward the scene's light, whose disc the sky shows.
+    void drawSky(const Camera& camera, float aspect, Vec3 toSun, Color sunColor);
 
     GLuint lit_ = 0, sky_ = 0, skyVao_ = 0;
     struct {
         GLint viewProjection, toLight, lightColor, ambient, fogColor, fog, translucent;
     } litUniforms_{};
     struct {
-        GLint right, up, forward, zenith, horizon, grid;
+        GLint right, up, forward, zenith, horizon, grid, toSun, sunColor;
     } skyUniforms_{};
     std::array<ShapeBuffers, MeshRenderer::kShapeCount> shapes_;
     SceneBatch batch_;
