@@ -191,7 +191,6 @@ Renderer::~Renderer() {
         const GLuint buffers[] = {b.vertices, b.indices, b.instances};
         glDeleteBuffers(3, buffers);
     }
-
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteProgram(lit_);
     glDeleteProgram(sky_);

@@ -23,6 +23,8 @@ constexpr Color kTrailFresh{0.92f, 0.92f, 0.9f, 0.55f}, kTrailGone{0.75f, 0.75f,
 constexpr float kGravity = 9.81f;
 // An enemy's own blast: it dies in one, whatever its weapons do.
 constexpr float kDeathBlastRadius = 2.2f;
+// Farther than a missile flies in a frame: it was set down there.
+constexpr float kTrailJump = 50;
 }  // namespace
 
 float WeaponEffects::life(Kind k) {
@@ -92,7 +94,7 @@ void WeaponEffects::trail(Trail& t) {
     const Vec3 now = o.position();
     const Vec3 d = now - t.last;
     const float length = d.length();
-    if (length > 50) {  // set down somewhere else, not flown there
+    if (length > kTrailJump) {
         t.last = now;
         return;
     }
