@@ -182,23 +182,25 @@ Renderer::Renderer() {
                     glGetUniformLocation(sky_, "uHorizon"), glGetUniformLocation(sky_, "uGrid"),
                     glGetUniformLocation(sky_, "uToSun"),   glGetUniformLocation(sky_, "uSunColor")};
     glGenVertexArrays(1, &skyVao_);
-    for (int s = 0; s < MeshRenderer::kShapeCount; ++s) buildShape(static_cast<MeshRenderer::Shape>(s));
+    for (int s = 0; s < MeshRenderer::kShapeCount; ++s)
+        buildShape(ShapeMesh::build(static_cast<MeshRenderer::Shape>(s)), shapes_[s]);
+    buildShape(ShapeMesh::puff(), puff_);
 }
 
 Renderer::~Renderer() {
-    for (ShapeBuffers& b : shapes_) {
+    auto release = [](ShapeBuffers& b) {
         glDeleteVertexArrays(1, &b.vao);
         const GLuint buffers[] = {b.vertices, b.indices, b.instances};
         glDeleteBuffers(3, buffers);
-    }
+    };
+    for (ShapeBuffers& b : shapes_) release(b);
+    release(puff_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteProgram(lit_);
     glDeleteProgram(sky_);
 }
 
-void Renderer::buildShape(MeshRenderer::Shape shape) {
-    const ShapeMesh mesh = ShapeMesh::build(shape);
-    ShapeBuffers& b = shapes_[static_cast<int>(shape)];
+void Renderer::buildShape(const ShapeMesh& mesh, ShapeBuffers& b) {
     glGenVertexArrays(1, &b.vao);
     glBindVertexArray(b.vao);
 
@@ -302,7 +304,7 @@ void Renderer::drawShapes(bool translucent) {
         const auto shape = static_cast<MeshRenderer::Shape>(s);
         const auto& list = translucent ? batch_.translucent(shape) : batch_.instances(shape);
         if (list.empty()) continue;
-        ShapeBuffers& b = shapes_[s];
+        ShapeBuffers& b = translucent && shape == MeshRenderer::Shape::Sphere ? puff_ : shapes_[s];
         glBindBuffer(GL_ARRAY_BUFFER, b.instances);
         // A fresh store each frame lets the driver hand over a new one instead of waiting for the
         // last frame's draw; it grows by half again so a growing city reallocates rarely.

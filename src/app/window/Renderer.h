@@ -17,6 +17,7 @@ namespace qb {
 class Camera;
 class Scene;
 class WeaponEffects;
+struct ShapeMesh;
 
 class Renderer {
 public:
@@ -35,7 +36,7 @@ private:
         GLsizei indexCount = 0;
         size_t capacity = 0;  // instances the buffer holds
     };
-    void buildShape(MeshRenderer::Shape shape);
+    void buildShape(const ShapeMesh& mesh, ShapeBuffers& buffers);
     // The solid shapes, or the see-through ones; both share each shape's buffers.
     void drawShapes(bool translucent);
     void drawTranslucent();
@@ -50,6 +51,7 @@ private:
         GLint right, up, forward, zenith, horizon, grid, toSun, sunColor;
     } skyUniforms_{};
     std::array<ShapeBuffers, MeshRenderer::kShapeCount> shapes_;
+    ShapeBuffers puff_;  // see-through balls: smoke
     SceneBatch batch_;
 };
 

@@ -102,5 +102,25 @@ TEST(ParticlePool, EachKindGoesToItsShapeAndPass) {
     EXPECT_NEAR(batch.translucent(Shape::Sphere)[0].color[3], 0.4f, 1e-5f);
 }
 
+// Smoke about to engulf the camera (at the origin until a batch is built) thins away instead of
+// covering the screen.
+TEST(ParticlePool, SmokeThinsAwayNearTheCamera) {
+    ParticlePool pool(4);
+    for (float z : {0.5f, 2.0f, 10.0f}) {
+        Particle smoke = spark({0, 0, z}, {}, 1);
+        smoke.kind = Particle::Kind::Smoke;
+        smoke.startColor = smoke.endColor = {0.5f, 0.5f, 0.5f, 0.6f};
+        pool.emit(smoke);
+    }
+    SceneBatch batch;
+    pool.addTo(batch);
+    const auto& puffs = batch.translucent(Shape::Sphere);
+    ASSERT_EQ(puffs.size(), 2u);  // the one around the camera is not drawn at all
+    EXPECT_NEAR(puffs[0].model[11], 2, 1e-5f);
+    EXPECT_GT(puffs[0].color[3], 0);
+    EXPECT_LT(puffs[0].color[3], 0.6f);
+    EXPECT_NEAR(puffs[1].color[3], 0.6f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace qb::test

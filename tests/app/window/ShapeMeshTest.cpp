@@ -47,6 +47,20 @@ TEST(ShapeMesh, EveryShapeIsClosedAndFacesOutwards) {
     }
 }
 
+// The rough ball for smoke is closed and faces out like the others, at a fraction of their cost.
+TEST(ShapeMesh, PuffIsAClosedRoughBall) {
+    const ShapeMesh puff = ShapeMesh::puff();
+    double volume = 0;
+    for (size_t i = 0; i < puff.indices.size(); i += 3) {
+        const Vec3 a = placed(puff.vertices[puff.indices[i]]), b = placed(puff.vertices[puff.indices[i + 1]]),
+                   d = placed(puff.vertices[puff.indices[i + 2]]);
+        volume += dot(a, cross(b, d)) / 6.0;
+    }
+    EXPECT_LT(volume, 4.0 / 3.0 * M_PI);
+    EXPECT_GT(volume, 4.0 / 3.0 * M_PI * 0.7);
+    EXPECT_LT(puff.indices.size() * 4, ShapeMesh::build(Shape::Sphere).indices.size());
+}
+
 TEST(ShapeMesh, PlaneFacesUp) {
     const ShapeMesh m = ShapeMesh::build(Shape::Plane);
     ASSERT_EQ(m.indices.size(), 6u);

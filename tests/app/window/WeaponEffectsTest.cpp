@@ -183,12 +183,13 @@ TEST_F(WeaponEffectsSceneTest, MissilesLeaveEvenlySpacedSmoke) {
         m.setPosition({0, 0, 0.3f * static_cast<float>(i)});
         fx.update(scene(), 0);
     }
-    // Three units flown: one puff each half unit, whatever the step.
-    EXPECT_EQ(countKind(fx.particles(), Particle::Kind::Smoke), 6u);
+    // Three units flown: one puff each trail spacing, whatever the step.
+    const auto puffs = static_cast<size_t>(3.0f / WeaponEffects::kTrailSpacing);
+    EXPECT_EQ(countKind(fx.particles(), Particle::Kind::Smoke), puffs);
 
     m.setPosition({0, 0, 500});  // set down elsewhere: no smoke along the jump
     fx.update(scene(), 0);
-    EXPECT_EQ(countKind(fx.particles(), Particle::Kind::Smoke), 6u);
+    EXPECT_EQ(countKind(fx.particles(), Particle::Kind::Smoke), puffs);
 }
 
 }  // namespace

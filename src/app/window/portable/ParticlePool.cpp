@@ -11,6 +11,8 @@ namespace qb {
 namespace {
 constexpr float kSparkWidth = 0.05f;
 constexpr float kSparkStreak = 0.04f;  // seconds of flight a spark's streak shows
+// Smoke thins out between these distances from the camera, in puff diameters.
+constexpr float kSmokeClear = 3, kSmokeGone = 1.2f;
 }  // namespace
 
 ParticlePool::ParticlePool(size_t capacity) : particles_(capacity) {}
@@ -81,10 +83,17 @@ void ParticlePool::addTo(SceneBatch& batch) const {
             case Particle::Kind::Glow:
                 batch.add(MeshRenderer::Shape::Sphere, Mat4::translation(p.position), {size, size, size}, c);
                 break;
-            case Particle::Kind::Smoke:
+            case Particle::Kind::Smoke: {
+                // A puff about to engulf the camera would cover the screen with blending, the one
+                // thing a software renderer pays dearly for: it thins away first.
+                const float near = (p.position - batch.eye()).length() / size;
+                const float a =
+                    c.a * std::clamp((near - kSmokeGone) / (kSmokeClear - kSmokeGone), 0.0f, 1.0f);
+                if (a <= 0) break;
                 batch.addTranslucent(MeshRenderer::Shape::Sphere, Mat4::translation(p.position),
-                                     {size, size, size}, c);
+                                     {size, size, size}, {c.r, c.g, c.b, a});
                 break;
+            }
         }
     }
 }

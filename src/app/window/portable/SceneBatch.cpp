@@ -102,6 +102,7 @@ void SceneBatch::build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec
     for (auto& list : translucent_) list.clear();
     for (auto& list : depths_) list.clear();
     culled_ = 0;
+    eye_ = eye;
     for (const MeshRenderer* r : RenderList::meshes()) {
         if (&r->scene() != &scene) continue;
         const Mat4 w = Mat4::world(r->object()) * Mat4::translation(r->center);

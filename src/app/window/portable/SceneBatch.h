@@ -47,6 +47,8 @@ public:
     }
     // Renderers left out this frame: outside the view, or scaled to nothing.
     int culled() const { return culled_; }
+    // The camera's position given to the last build.
+    Vec3 eye() const { return eye_; }
 
     // The unit mesh's scale and the capsule's straight half-length for a renderer's size; the
     // scales stay above zero so normals survive a flat size.
@@ -65,6 +67,7 @@ private:
     std::array<std::vector<Depth>, MeshRenderer::kShapeCount> depths_;
     std::vector<ShapeInstance> sorted_;
     int culled_ = 0;
+    Vec3 eye_;
 };
 
 }  // namespace qb

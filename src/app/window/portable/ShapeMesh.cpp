@@ -61,24 +61,24 @@ void box(ShapeMesh& m) {
 
 // Rings from the top pole down; a capsule doubles its equator ring, once for each half, and the
 // band between the two copies becomes its straight wall.
-void sphere(ShapeMesh& m, bool capsule) {
+void sphere(ShapeMesh& m, bool capsule, int slices = kSlices, int stacks = kStacks) {
     std::vector<int> ringStart;
-    for (int i = 0; i <= kStacks; ++i) {
-        const float lat = kPi * 0.5f - kPi * static_cast<float>(i) / kStacks;
-        const int copies = capsule && i == kStacks / 2 ? 2 : 1;
+    for (int i = 0; i <= stacks; ++i) {
+        const float lat = kPi * 0.5f - kPi * static_cast<float>(i) / stacks;
+        const int copies = capsule && i == stacks / 2 ? 2 : 1;
         for (int copy = 0; copy < copies; ++copy) {
             float cap = 0;
-            if (capsule) cap = i < kStacks / 2 || (i == kStacks / 2 && copy == 0) ? 1.0f : -1.0f;
+            if (capsule) cap = i < stacks / 2 || (i == stacks / 2 && copy == 0) ? 1.0f : -1.0f;
             ringStart.push_back(static_cast<int>(m.vertices.size()));
-            for (int j = 0; j <= kSlices; ++j) {
-                const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
+            for (int j = 0; j <= slices; ++j) {
+                const float lon = 2 * kPi * static_cast<float>(j) / slices;
                 const Vec3 p{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
                 add(m, p, p, cap);
             }
         }
     }
     for (size_t r = 0; r + 1 < ringStart.size(); ++r)
-        for (int j = 0; j < kSlices; ++j) {
+        for (int j = 0; j < slices; ++j) {
             const int a = ringStart[r] + j, b = ringStart[r + 1] + j;
             // The pole rings are points: only the triangle with an area is kept there.
             if (r == 0)
@@ -144,6 +144,12 @@ void plane(ShapeMesh& m) {
 }
 
 }  // namespace
+
+ShapeMesh ShapeMesh::puff() {
+    ShapeMesh m;
+    sphere(m, false, 10, 6);
+    return m;
+}
 
 ShapeMesh ShapeMesh::build(MeshRenderer::Shape shape) {
     ShapeMesh m;

@@ -104,9 +104,9 @@ void WeaponEffects::trail(Trail& t) {
         p.kind = Particle::Kind::Smoke;
         p.position = t.last + d * (static_cast<float>(i) * kTrailSpacing / length);
         p.velocity = particles_.randomInBall() * 0.4f + Vec3::up() * 0.3f;
-        p.life = 0.9f + 0.5f * particles_.random();
-        p.startSize = 0.22f;
-        p.endSize = 1.1f + 0.4f * particles_.random();
+        p.life = 0.7f + 0.4f * particles_.random();
+        p.startSize = 0.25f;
+        p.endSize = 1.0f + 0.3f * particles_.random();
         p.startColor = kTrailFresh;
         p.endColor = kTrailGone;
         p.drag = 1;
@@ -149,7 +149,7 @@ void WeaponEffects::scatter(const WeaponEvent& e) {
             break;
         }
         case WeaponEvent::Kind::MissileLaunch:
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < 3; ++i) {
                 Particle p;
                 p.kind = Particle::Kind::Smoke;
                 p.position = e.from;
@@ -210,7 +210,7 @@ void WeaponEffects::burst(Vec3 at, float radius) {
         p.drag = 3;
         pool.emit(p);
     }
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 9; ++i) {
         Particle p;
         p.kind = Particle::Kind::Smoke;
         p.position = at + pool.randomInBall() * (radius * 0.4f);

@@ -52,7 +52,7 @@ public:
     size_t launcherCount() const { return launchers_.size(); }
 
     static constexpr size_t kParticles = 2048;
-    static constexpr float kTrailSpacing = 0.5f;  // units between a missile's smoke puffs
+    static constexpr float kTrailSpacing = 0.7f;  // units between a missile's smoke puffs
 
 private:
     struct Trail {
