@@ -84,6 +84,8 @@ uniform vec3 uForward;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform ivec2 uGrid;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
 out vec3 vColor;
 out vec3 vRay;
 void main() {
@@ -94,14 +96,15 @@ void main() {
     vec2 p = vec2(float(cell - (cell / uGrid.x) * uGrid.x + cx) / float(uGrid.x),
                   float(cell / uGrid.x + cy) / float(uGrid.y)) * 2.0 - 1.0;
     vec3 ray = normalize(uForward + p.x * uRight + p.y * uUp);
-    vColor = mix(uHorizon, uZenith, smoothstep(0.0, 0.45, ray.y));
+    float toSun = max(dot(ray, uToSun), 0.0);
+    vColor = mix(uHorizon, uZenith, smoothstep(0.0, 0.45, ray.y)) + uSunColor * (pow(toSun, 24.0) * 0.35);
     vRay = ray;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-// The sun's disc and the glow around it are the one thing the sky works out per pixel: too small
-// for the grid's vertices to carry.
+// The sun's disc is the one thing the sky works out per pixel, too small for the grid's vertices
+// to carry; the glow around it is broad enough for them.
 constexpr const char* kSkyFragment = R"(
 in vec3 vColor;
 in vec3 vRay;
@@ -109,10 +112,8 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    float s = max(dot(normalize(vRay), uToSun), 0.0);
-    float disc = smoothstep(0.9994, 0.9997, s);
-    float glow = pow(s, 24.0) * 0.35;
-    fragColor = vec4(vColor + uSunColor * (disc + glow), 1.0);
+    float disc = smoothstep(0.9994, 0.9997, dot(normalize(vRay), uToSun));
+    fragColor = vec4(vColor + uSunColor * disc, 1.0);
 }
 )";
 

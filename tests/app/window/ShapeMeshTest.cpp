@@ -58,7 +58,7 @@ TEST(ShapeMesh, PuffIsAClosedRoughBall) {
     }
     EXPECT_LT(volume, 4.0 / 3.0 * M_PI);
     EXPECT_GT(volume, 4.0 / 3.0 * M_PI * 0.7);
-    EXPECT_LT(puff.indices.size() * 4, ShapeMesh::build(Shape::Sphere).indices.size());
+    EXPECT_LT(puff.indices.size() * 3, ShapeMesh::build(Shape::Sphere).indices.size());
 }
 
 TEST(ShapeMesh, PlaneFacesUp) {

@@ -147,7 +147,7 @@ void plane(ShapeMesh& m) {
 
 ShapeMesh ShapeMesh::puff() {
     ShapeMesh m;
-    sphere(m, false, 10, 6);
+    sphere(m, false, 12, 7);
     return m;
 }
 

@@ -106,7 +106,7 @@ void WeaponEffects::trail(Trail& t) {
         p.velocity = particles_.randomInBall() * 0.4f + Vec3::up() * 0.3f;
         p.life = 0.7f + 0.4f * particles_.random();
         p.startSize = 0.25f;
-        p.endSize = 1.0f + 0.3f * particles_.random();
+        p.endSize = 0.8f + 0.3f * particles_.random();
         p.startColor = kTrailFresh;
         p.endColor = kTrailGone;
         p.drag = 1;
@@ -216,8 +216,8 @@ void WeaponEffects::burst(Vec3 at, float radius) {
         p.position = at + pool.randomInBall() * (radius * 0.4f);
         p.velocity = pool.randomInBall() * (radius * 1.2f) + Vec3::up() * (1.2f + pool.random());
         p.life = 1.4f + 1.2f * pool.random();
-        p.startSize = radius * 0.5f;
-        p.endSize = radius * (1.4f + 0.6f * pool.random());
+        p.startSize = radius * 0.45f;
+        p.endSize = radius * (1.1f + 0.5f * pool.random());
         p.startColor = kSmokeDark;
         p.endColor = kSmokeGone;
         p.drag = 1.5f;
