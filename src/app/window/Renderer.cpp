@@ -104,12 +104,13 @@ void main() {
 )";
 
 // The sun's disc is the one thing the sky works out per pixel, too small for the grid's vertices
-// to carry; the glow around it is broad enough for them.
+// to carry; the glow around it is broad enough for them. The disc's edge lies in the fourth decimal
+// of a cosine, and uniforms shared with the vertex stage must match its precision: highp here.
 constexpr const char* kSkyFragment = R"(
 in vec3 vColor;
-in vec3 vRay;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
+in highp vec3 vRay;
+uniform highp vec3 uToSun;
+uniform highp vec3 uSunColor;
 out vec4 fragColor;
 void main() {
     float disc = smoothstep(0.9994, 0.9997, dot(normalize(vRay), uToSun));
