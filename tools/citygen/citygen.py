@@ -34,6 +34,9 @@ ASPHALT = [0.21, 0.21, 0.23, 1]
 LANE_MARK = [0.86, 0.8, 0.42, 1]
 KERB = [0.63, 0.62, 0.6, 1]
 PARK_GRASS = [0.33, 0.52, 0.27, 1]
+# The portal's rings throb and swell a little; the beacon throbs faster, so the goal reads as the goal.
+PORTAL_PULSE = {"type": "Pulse", "period": 1.6, "low": 0.45, "swell": 0.06}
+BEACON_PULSE = {"type": "Pulse", "period": 1.0, "low": 0.3}
 # Points the player at where the next wave will come from while it is off screen.
 SPAWN_POINT_INDICATOR = {"type": "OffScreenIndicatorManager", "indicatorType": "SpwanPoint", "showOnScreen": False,
                          "pointerRoll": 45}
@@ -637,7 +640,8 @@ class Level:
                 ring.append(obj(f"{name}Glow{turn // 90 + 1}_{k + 1}", (radius * math.cos(a), 3 + radius * math.sin(a), 0),
                                 [shape("box", (1.15, 0.32, 0.32), (0, 0, 0), PORTAL_GLOW, True)],
                                 rotation=[0, 0, r2(math.degrees(a) + 90)]))
-            rings.append(obj(f"{name}Ring{turn // 90 + 1}", (0, 0, 0), children=ring, rotation=[0, turn, 0]))
+            rings.append(obj(f"{name}Ring{turn // 90 + 1}", (0, 0, 0), [PORTAL_PULSE], children=ring,
+                             rotation=[0, turn, 0]))
         gate = obj(f"{name}Gate", (0, 0, 0), [
             shape("box", (0.7, 6.2, 0.7), (-3.3, 3.1, 0), [0.25, 0.22, 0.3, 1]),
             shape("box", (0.7, 6.2, 0.7), (3.3, 3.1, 0), [0.25, 0.22, 0.3, 1]),
@@ -656,7 +660,7 @@ class Level:
             shape("cylinder", (1.4, 60, 1.4), (0, 30, 0), BEACON_GLOW, True),  # taller than any tower
             shape("cylinder", (3.2, 0.3, 3.2), (0, 4, 0), BEACON_GLOW, True),
             shape("cylinder", (3.2, 0.3, 3.2), (0, 9, 0), BEACON_GLOW, True),
-            shape("cylinder", (6, 0.04, 6), (0, 0.06, 0), [0.2, 0.7, 0.4, 1], True)], active=False)
+            shape("cylinder", (6, 0.04, 6), (0, 0.06, 0), [0.2, 0.7, 0.4, 1], True), BEACON_PULSE], active=False)
 
     def scene(self):
         n = self.n

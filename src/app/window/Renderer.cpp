@@ -40,7 +40,9 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec2 uFog;
+uniform float uTranslucent;
 out vec3 vColor;
+out float vAlpha;
 out float vFog;
 void main() {
     vec4 local = vec4(aPosition * iHalf.xyz + vec3(0.0, aCap * iHalf.w, 0.0), 1.0);
@@ -49,7 +51,10 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     // Brighter from above than below: keeps the shaded sides of boxes apart without a second light.
     vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
-    vColor = mix(iColor.rgb * (ambient + uLightColor * diffuse), iColor.rgb, iColor.a);
+    // See-through shapes are unlit and carry their opacity where solid ones carry the emissive flag.
+    float emissive = max(iColor.a, uTranslucent);
+    vColor = mix(iColor.rgb * (ambient + uLightColor * diffuse), iColor.rgb, emissive);
+    vAlpha = mix(1.0, iColor.a, uTranslucent);
     gl_Position = uViewProjection * vec4(world, 1.0);
     vFog = (gl_Position.w - uFog.x) * uFog.y;
 }
@@ -57,11 +62,14 @@ void main() {
 
 constexpr const char* kLitFragment = R"(
 in vec3 vColor;
+in float vAlpha;
 in float vFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(mix(vColor, uFogColor, clamp(vFog, 0.0, 1.0)), 1.0);
+    float fog = clamp(vFog, 0.0, 1.0);
+    // See-through shapes thin out in the fog as well, so a far shadow never darkens the haze.
+    fragColor = vec4(mix(vColor, uFogColor, fog), vAlpha * (1.0 - fog));
 }
 )";
 
@@ -76,7 +84,10 @@ uniform vec3 uForward;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform ivec2 uGrid;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
 out vec3 vColor;
+out vec3 vRay;
 void main() {
     // Six vertices a cell: two triangles, corners picked from the vertex's place in its cell.
     int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
@@ -85,16 +96,25 @@ void main() {
     vec2 p = vec2(float(cell - (cell / uGrid.x) * uGrid.x + cx) / float(uGrid.x),
                   float(cell / uGrid.x + cy) / float(uGrid.y)) * 2.0 - 1.0;
     vec3 ray = normalize(uForward + p.x * uRight + p.y * uUp);
-    vColor = mix(uHorizon, uZenith, smoothstep(0.0, 0.45, ray.y));
+    float toSun = max(dot(ray, uToSun), 0.0);
+    vColor = mix(uHorizon, uZenith, smoothstep(0.0, 0.45, ray.y)) + uSunColor * (pow(toSun, 24.0) * 0.35);
+    vRay = ray;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
+// The sun's disc is the one thing the sky works out per pixel, too small for the grid's vertices
+// to carry; the glow around it is broad enough for them. The disc's edge lies in the fourth decimal
+// of a cosine, and uniforms shared with the vertex stage must match its precision: highp here.
 constexpr const char* kSkyFragment = R"(
 in vec3 vColor;
+in highp vec3 vRay;
+uniform highp vec3 uToSun;
+uniform highp vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor, 1.0);
+    float disc = smoothstep(0.9994, 0.9997, dot(normalize(vRay), uToSun));
+    fragColor = vec4(vColor + uSunColor * disc, 1.0);
 }
 )";
 
@@ -156,29 +176,33 @@ Renderer::Renderer() {
     lit_ = program(kLitVertex, kLitFragment, "lit");
     litUniforms_ = {glGetUniformLocation(lit_, "uViewProjection"), glGetUniformLocation(lit_, "uToLight"),
                     glGetUniformLocation(lit_, "uLightColor"),     glGetUniformLocation(lit_, "uAmbient"),
-                    glGetUniformLocation(lit_, "uFogColor"),       glGetUniformLocation(lit_, "uFog")};
+                    glGetUniformLocation(lit_, "uFogColor"),       glGetUniformLocation(lit_, "uFog"),
+                    glGetUniformLocation(lit_, "uTranslucent")};
     sky_ = program(kSkyVertex, kSkyFragment, "sky");
     skyUniforms_ = {glGetUniformLocation(sky_, "uRight"),   glGetUniformLocation(sky_, "uUp"),
                     glGetUniformLocation(sky_, "uForward"), glGetUniformLocation(sky_, "uZenith"),
-                    glGetUniformLocation(sky_, "uHorizon"), glGetUniformLocation(sky_, "uGrid")};
+                    glGetUniformLocation(sky_, "uHorizon"), glGetUniformLocation(sky_, "uGrid"),
+                    glGetUniformLocation(sky_, "uToSun"),   glGetUniformLocation(sky_, "uSunColor")};
     glGenVertexArrays(1, &skyVao_);
-    for (int s = 0; s < MeshRenderer::kShapeCount; ++s) buildShape(static_cast<MeshRenderer::Shape>(s));
+    for (int s = 0; s < MeshRenderer::kShapeCount; ++s)
+        buildShape(ShapeMesh::build(static_cast<MeshRenderer::Shape>(s)), shapes_[s]);
+    buildShape(ShapeMesh::puff(), puff_);
 }
 
 Renderer::~Renderer() {
-    for (ShapeBuffers& b : shapes_) {
+    auto release = [](ShapeBuffers& b) {
         glDeleteVertexArrays(1, &b.vao);
         const GLuint buffers[] = {b.vertices, b.indices, b.instances};
         glDeleteBuffers(3, buffers);
-    }
+    };
+    for (ShapeBuffers& b : shapes_) release(b);
+    release(puff_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteProgram(lit_);
     glDeleteProgram(sky_);
 }
 
-void Renderer::buildShape(MeshRenderer::Shape shape) {
-    const ShapeMesh mesh = ShapeMesh::build(shape);
-    ShapeBuffers& b = shapes_[static_cast<int>(shape)];
+void Renderer::buildShape(const ShapeMesh& mesh, ShapeBuffers& b) {
     glGenVertexArrays(1, &b.vao);
     glBindVertexArray(b.vao);
 
@@ -238,6 +262,7 @@ void Renderer::draw(const Scene& scene, const WeaponEffects& effects, int width,
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 viewProjection = camera->projection(aspect) * camera->view();
     batch_.build(scene, Frustum(viewProjection), camera->object().position(), camera->object().forward());
+    batch_.addShadows(scene);
     effects.addTo(batch_);
 
     // The sky covers every pixel the shapes leave: only depth needs clearing.
@@ -253,17 +278,20 @@ void Renderer::draw(const Scene& scene, const WeaponEffects& effects, int width,
     glFrontFace(GL_CW);
 
     const Light* light = RenderList::mainLight(scene);
+    const Vec3 toLight = light ? -light->direction() : defaultToLight();
+    const Color lightColor = light ? light->color : Light::kDefaultColor;
     glUseProgram(lit_);
     glUniformMatrix4fv(litUniforms_.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-    uniform(litUniforms_.toLight, light ? -light->direction() : defaultToLight());
-    uniform(litUniforms_.lightColor, light ? light->color : Light::kDefaultColor,
-            light ? light->intensity : 1);
+    uniform(litUniforms_.toLight, toLight);
+    uniform(litUniforms_.lightColor, lightColor, light ? light->intensity : 1);
     uniform(litUniforms_.ambient, light ? light->ambientColor : Light::kDefaultAmbient);
     uniform(litUniforms_.fogColor, horizon);
     const float fogStart = camera->fogStart, fogEnd = camera->effectiveFar();
     glUniform2f(litUniforms_.fog, fogStart, fogEnd > fogStart ? 1.0f / (fogEnd - fogStart) : 0.0f);
-    drawShapes();
-    drawSky(*camera, aspect);
+    glUniform1f(litUniforms_.translucent, 0);
+    drawShapes(false);
+    drawSky(*camera, aspect, toLight, lightColor);
+    drawTranslucent();
 
     glBindVertexArray(0);
     glUseProgram(0);
@@ -273,11 +301,12 @@ void Renderer::draw(const Scene& scene, const WeaponEffects& effects, int width,
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::drawShapes() {
+void Renderer::drawShapes(bool translucent) {
     for (int s = 0; s < MeshRenderer::kShapeCount; ++s) {
-        const auto& list = batch_.instances(static_cast<MeshRenderer::Shape>(s));
+        const auto shape = static_cast<MeshRenderer::Shape>(s);
+        const auto& list = translucent ? batch_.translucent(shape) : batch_.instances(shape);
         if (list.empty()) continue;
-        ShapeBuffers& b = shapes_[s];
+        ShapeBuffers& b = translucent && shape == MeshRenderer::Shape::Sphere ? puff_ : shapes_[s];
         glBindBuffer(GL_ARRAY_BUFFER, b.instances);
         // A fresh store each frame lets the driver hand over a new one instead of waiting for the
         // last frame's draw; it grows by half again so a growing city reallocates rarely.
@@ -292,7 +321,21 @@ void Renderer::drawShapes() {
     }
 }
 
-void Renderer::drawSky(const Camera& camera, float aspect) {
+// After the sky, over everything solid: blended, tested against depth but leaving it alone, so
+// overlapping smoke needs no sorting. Shadows lie on the ground a hair above it.
+void Renderer::drawTranslucent() {
+    glUseProgram(lit_);
+    glUniform1f(litUniforms_.translucent, 1);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    drawShapes(true);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::drawSky(const Camera& camera, float aspect, Vec3 toSun, Color sunColor) {
     const Quat q = camera.object().rotation();
     const float tanHalf = std::tan(camera.effectiveFieldOfView() * kDeg2Rad * 0.5f);
     glDepthFunc(GL_LEQUAL);
@@ -305,6 +348,8 @@ void Renderer::drawSky(const Camera& camera, float aspect) {
     uniform(skyUniforms_.zenith, camera.clearColor);
     uniform(skyUniforms_.horizon, camera.horizonColor);
     glUniform2i(skyUniforms_.grid, kSkyColumns, kSkyRows);
+    uniform(skyUniforms_.toSun, toSun);
+    uniform(skyUniforms_.sunColor, sunColor);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a scene's mesh renderers through its active camera: one instanced draw per shape, nearest
 // first so hidden pixels fail the depth test early, one lit shader (a sun, ambient light brighter
-// from above, fog into the horizon), then the sky gradient behind everything. OpenGL 3.3 core,
+// from above, fog into the horizon), then the sky gradient behind everything, then the see-through
+// shapes (blob shadows, smoke) blended over it all. OpenGL 3.3 core,
 // keeping to what OpenGL ES 3.0 shares. Without a camera the frame is the sky colour only.
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
@@ -16,6 +17,7 @@ namespace qb {
 class Camera;
 class Scene;
 class WeaponEffects;
+struct ShapeMesh;
 
 class Renderer {
 public:
@@ -34,18 +36,22 @@ private:
         GLsizei indexCount = 0;
         size_t capacity = 0;  // instances the buffer holds
     };
-    void buildShape(MeshRenderer::Shape shape);
-    void drawShapes();
-    void drawSky(const Camera& camera, float aspect);
+    void buildShape(const ShapeMesh& mesh, ShapeBuffers& buffers);
+    // The solid shapes, or the see-through ones; both share each shape's buffers.
+    void drawShapes(bool translucent);
+    void drawTranslucent();
+    // toSun: unit vector toward the scene's light, whose disc the sky shows.
+    void drawSky(const Camera& camera, float aspect, Vec3 toSun, Color sunColor);
 
     GLuint lit_ = 0, sky_ = 0, skyVao_ = 0;
     struct {
-        GLint viewProjection, toLight, lightColor, ambient, fogColor, fog;
+        GLint viewProjection, toLight, lightColor, ambient, fogColor, fog, translucent;
     } litUniforms_{};
     struct {
-        GLint right, up, forward, zenith, horizon, grid;
+        GLint right, up, forward, zenith, horizon, grid, toSun, sunColor;
     } skyUniforms_{};
     std::array<ShapeBuffers, MeshRenderer::kShapeCount> shapes_;
+    ShapeBuffers puff_;  // see-through balls: smoke
     SceneBatch batch_;
 };
 

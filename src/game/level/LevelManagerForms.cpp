@@ -104,8 +104,8 @@ Sequence LevelManager::ForReplaceWolf() {
 }
 
 bool LevelManager::changingForm() const {
-    return isSequenceRunning("GoToHeli") || isSequenceRunning("ForReplaceHeli") || isSequenceRunning("GoToWolf") ||
-           isSequenceRunning("ForReplaceWolf");
+    return isSequenceRunning("GoToHeli") || isSequenceRunning("ForReplaceHeli") ||
+           isSequenceRunning("GoToWolf") || isSequenceRunning("ForReplaceWolf");
 }
 
 void LevelManager::ResetJoySticks() {

@@ -3,12 +3,16 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/Animator.h"
+#include "platform/engine/animation/Pulse.h"
+#include "platform/engine/animation/Spin.h"
+#include "platform/engine/animation/StrideSwing.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/CharacterCapsule.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/SphereCollider.h"
+#include "platform/engine/render/BlobShadow.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -44,6 +48,10 @@ void registerEngineTypes() {
     r.add<MeshRenderer>("MeshRenderer");
     r.add<Camera>("Camera");
     r.add<Light>("Light");
+    r.add<StrideSwing>("StrideSwing");
+    r.add<Spin>("Spin");
+    r.add<Pulse>("Pulse");
+    r.add<BlobShadow>("BlobShadow");
 }
 
 }  // namespace qb

@@ -6,6 +6,7 @@
 #include "platform/kits/camera/FollowCamera.h"
 #include "platform/kits/enemy/LocationDamage.h"
 #include "platform/kits/enemy/ShooterAI.h"
+#include "platform/kits/enemy/WreckFall.h"
 #include "platform/kits/indicator/OffScreenIndicator.h"
 #include "platform/kits/joystick/Joystick.h"
 #include "platform/kits/weapons/HomingMissile.h"
@@ -18,6 +19,7 @@ void registerKitTypes() {
     r.add<FollowCamera>("FollowCamera");
     r.add<LocationDamage>("LocationDamage");
     r.add<ShooterAI>("ShooterAI");
+    r.add<WreckFall>("WreckFall");
     r.add<WeaponLauncher>("WeaponLauncher");
     r.add<HomingMissile>("HomingMissile");
     r.add<Joystick>("Joystick");

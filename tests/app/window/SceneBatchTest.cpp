@@ -7,6 +7,8 @@
 #include "../../platform/engine/MathExpect.h"
 #include "app/window/portable/SceneBatch.h"
 #include "app/window/portable/ShapeMesh.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/render/BlobShadow.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Frustum.h"
 
@@ -153,6 +155,46 @@ TEST_F(SceneBatchTest, MirroredShapesStayRightSideOut) {
             EXPECT_GT(dot(facing, n), 0) << "half x " << in.half[0] << ", triangle " << i / 3;
             EXPECT_GT(dot(n, outwards), 0) << "half x " << in.half[0] << ", triangle " << i / 3;
         }
+}
+
+// A blob lies on whatever is straight below, a hair above it, never on its own object's collider,
+// thinning and widening with height and gone above its reach.
+TEST_F(SceneBatchTest, ShadowsLieOnTheGroundBelowAndFadeWithHeight) {
+    SceneObject& ground = object("ground");
+    ground.setPosition({0, -0.5f, 0});
+    ground.addComponent<BoxCollider>().setSize({100, 1, 100});
+    SceneObject& roof = object("roof");
+    roof.setPosition({20, 5, 10});
+    roof.addComponent<BoxCollider>().setSize({4, 10, 4});
+    struct Caster {
+        const char* name;
+        Vec3 at;
+    } casters[] = {{"standing", {0, 0, 10}},
+                   {"hovering", {5, 10, 10}},
+                   {"on the roof", {20, 10, 10}},
+                   {"out of reach", {-5, 40, 10}}};
+    for (const Caster& k : casters) {
+        SceneObject& o = object(k.name);
+        o.setPosition(k.at);
+        o.addComponent<BoxCollider>().setSize({1, 2, 1});  // holds the ray's start
+        o.addComponent<BlobShadow>().radius = 1;
+    }
+    start();
+    batch();
+    batch_.addShadows(scene());
+    const auto& discs = batch_.translucent(Shape::Cylinder);
+    ASSERT_EQ(discs.size(), 6u);  // an outer disc and a darker core for each within reach
+    const struct { float x, groundY; } expected[] = {{0, 0}, {5, 0}, {20, 10}};
+    for (int k = 0; k < 3; ++k) {
+        const ShapeInstance& outer = discs[k * 2];
+        EXPECT_NEAR(outer.model[3], expected[k].x, 1e-3f) << casters[k].name;
+        EXPECT_GT(outer.model[7], expected[k].groundY) << casters[k].name;
+        EXPECT_LT(outer.model[7], expected[k].groundY + 0.1f) << casters[k].name;
+        EXPECT_LT(discs[k * 2 + 1].half[0], outer.half[0]);
+    }
+    EXPECT_GT(discs[0].color[3], discs[2].color[3]);           // the hovering one is fainter
+    EXPECT_LT(discs[0].half[0], discs[2].half[0]);             // and wider
+    EXPECT_NEAR(discs[4].color[3], discs[0].color[3], 0.01f);  // on its roof it stands on the ground
 }
 
 TEST(SceneBatchHalfSize, CapsulesKeepRoundEnds) {

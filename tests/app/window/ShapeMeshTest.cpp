@@ -29,6 +29,7 @@ TEST(ShapeMesh, EveryShapeIsClosedAndFacesOutwards) {
         {Shape::Sphere, "sphere", 4.0 / 3.0 * M_PI},
         {Shape::Capsule, "capsule", 4.0 / 3.0 * M_PI + 2 * M_PI},
         {Shape::Cylinder, "cylinder", 2 * M_PI},
+        {Shape::Cone, "cone", 2.0 / 3.0 * M_PI},
     };
     for (const Case& c : cases) {
         const ShapeMesh m = ShapeMesh::build(c.shape);
@@ -44,6 +45,20 @@ TEST(ShapeMesh, EveryShapeIsClosedAndFacesOutwards) {
         EXPECT_LE(volume, c.volume * 1.0001) << c.name;
         EXPECT_GE(volume, c.volume * 0.95) << c.name;
     }
+}
+
+// The rough ball for smoke is closed and faces out like the others, at a fraction of their cost.
+TEST(ShapeMesh, PuffIsAClosedRoughBall) {
+    const ShapeMesh puff = ShapeMesh::puff();
+    double volume = 0;
+    for (size_t i = 0; i < puff.indices.size(); i += 3) {
+        const Vec3 a = placed(puff.vertices[puff.indices[i]]), b = placed(puff.vertices[puff.indices[i + 1]]),
+                   d = placed(puff.vertices[puff.indices[i + 2]]);
+        volume += dot(a, cross(b, d)) / 6.0;
+    }
+    EXPECT_LT(volume, 4.0 / 3.0 * M_PI);
+    EXPECT_GT(volume, 4.0 / 3.0 * M_PI * 0.7);
+    EXPECT_LT(puff.indices.size() * 3, ShapeMesh::build(Shape::Sphere).indices.size());
 }
 
 TEST(ShapeMesh, PlaneFacesUp) {

@@ -5,6 +5,8 @@
 #include "app/window/portable/SceneBatch.h"
 #include "app/window/portable/WeaponEffects.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/kits/enemy/LocationDamage.h"
+#include "platform/kits/weapons/HomingMissile.h"
 #include "platform/kits/weapons/WeaponLauncher.h"
 
 namespace qb::test {
@@ -126,6 +128,68 @@ TEST_F(WeaponEffectsSceneTest, ReadsTheLaunchersOfTheSceneAndItsSpawns) {
     fx.update(scene(), kFrame);
     EXPECT_EQ(fx.launcherCount(), 0u);
     EXPECT_TRUE(fx.marks().empty());
+}
+
+size_t countKind(const ParticlePool& pool, Particle::Kind kind) {
+    size_t n = 0;
+    for (size_t i = 0; i < pool.live(); ++i) n += pool[i].kind == kind;
+    return n;
+}
+
+// An enemy bursts once, where it died, also when its death comes in the same frame as a spawn that
+// makes the effects gather the scene again.
+TEST_F(WeaponEffectsSceneTest, AnEnemyBurstsOnceWhenItDies) {
+    SceneObject& drone = object("drone");
+    drone.setPosition({3, 6, 9});
+    auto& hp = drone.addComponent<LocationDamage>();
+    SceneObject& other = object("other");
+    auto& otherHp = other.addComponent<LocationDamage>();
+    start();
+    run(1);
+    WeaponEffects fx;
+    fx.update(scene(), kFrame);
+    EXPECT_EQ(fx.particles().live(), 0u);
+
+    hp.ApplyDamage(1000, {}, {}, nullptr, true, false);
+    fx.update(scene(), kFrame);
+    const size_t burst = fx.particles().live();
+    EXPECT_GT(countKind(fx.particles(), Particle::Kind::Spark), 10u);
+    EXPECT_GT(countKind(fx.particles(), Particle::Kind::Smoke), 5u);
+    EXPECT_GT(countKind(fx.particles(), Particle::Kind::Glow), 0u);
+    for (size_t i = 0; i < burst; ++i) EXPECT_LT((fx.particles()[i].position - Vec3(3, 6, 9)).length(), 2);
+    fx.update(scene(), kFrame);
+    EXPECT_LE(fx.particles().live(), burst);  // not again
+
+    otherHp.ApplyDamage(1000, {}, {}, nullptr, true, false);
+    SceneTemplate t;
+    t.name = "late";
+    t.root = nlohmann::json::parse(R"({"name": "late"})");
+    scene().spawn(t, {0, 0, 0}, Quat{});
+    fx.update(scene(), 0);
+    EXPECT_GT(fx.particles().live(), burst);
+}
+
+TEST_F(WeaponEffectsSceneTest, MissilesLeaveEvenlySpacedSmoke) {
+    SceneObject& m = object("missile");
+    auto& missile = m.addComponent<HomingMissile>();
+    missile.speed = 0;
+    missile.lifetime = 100;
+    start();
+    run(1);
+    WeaponEffects fx;
+    fx.update(scene(), 0);
+    EXPECT_EQ(fx.particles().live(), 0u);
+    for (int i = 1; i <= 10; ++i) {
+        m.setPosition({0, 0, 0.3f * static_cast<float>(i)});
+        fx.update(scene(), 0);
+    }
+    // Three units flown: one puff each trail spacing, whatever the step.
+    const auto puffs = static_cast<size_t>(3.0f / WeaponEffects::kTrailSpacing);
+    EXPECT_EQ(countKind(fx.particles(), Particle::Kind::Smoke), puffs);
+
+    m.setPosition({0, 0, 500});  // set down elsewhere: no smoke along the jump
+    fx.update(scene(), 0);
+    EXPECT_EQ(countKind(fx.particles(), Particle::Kind::Smoke), puffs);
 }
 
 }  // namespace

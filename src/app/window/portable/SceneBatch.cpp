@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/render/BlobShadow.h"
 #include "platform/engine/render/Frustum.h"
 #include "platform/engine/render/Mat4.h"
 #include "platform/engine/render/RenderList.h"
@@ -11,6 +15,14 @@ namespace qb {
 
 namespace {
 constexpr float kMinHalf = 1e-4f;
+// A shadow floats this far over its ground so the depth test never lets the ground through.
+constexpr float kShadowLift = 0.03f;
+constexpr float kShadowThickness = 0.002f;
+// Rays start this far over the object's origin: its own colliders hold that point, and a ray
+// starting inside a collider does not hit it.
+constexpr float kShadowRayLift = 0.1f;
+// Inner, darker core of the blob, as a fraction of its radius; two discs read as a soft edge.
+constexpr float kShadowCore = 0.62f;
 }  // namespace
 
 std::array<float, 4> SceneBatch::halfSize(MeshRenderer::Shape shape, Vec3 size) {
@@ -54,10 +66,43 @@ void SceneBatch::add(MeshRenderer::Shape shape, const Mat4& world, Vec3 size, Co
     fill(byShape_[static_cast<int>(shape)].emplace_back(), world, halfSize(shape, size), color, true);
 }
 
+void SceneBatch::addTranslucent(MeshRenderer::Shape shape, const Mat4& world, Vec3 size, Color color) {
+    ShapeInstance& in = translucent_[static_cast<int>(shape)].emplace_back();
+    fill(in, world, halfSize(shape, size), color, true);
+    in.color[3] = color.a;
+}
+
+void SceneBatch::addShadows(const Scene& scene) {
+    PhysicsWorld* physics = scene.existingPhysics();
+    if (!physics) return;
+    for (const BlobShadow* s : RenderList::shadows()) {
+        if (&s->scene() != &scene || s->maxHeight <= 0) continue;
+        const SceneObject& o = s->object();
+        const Vec3 from = o.position() + Vec3::up() * kShadowRayLift;
+        const auto hit = physics->raycast(from, -Vec3::up(), s->maxHeight + kShadowRayLift);
+        if (!hit) continue;
+        const float height = std::max(hit->distance - kShadowRayLift, 0.0f);
+        const float fade = 1 - height / s->maxHeight;
+        // Widens as the object rises, as a shadow under a broad sky light would.
+        const float radius = s->radius * (1 + 0.6f * height / s->maxHeight);
+        Vec3 ahead = o.forward();
+        ahead.y = 0;
+        const Quat facing = ahead.sqrLength() > 1e-6f ? Quat::lookRotation(ahead.normalized()) : Quat();
+        const Mat4 w = Mat4::trs(hit->point + Vec3::up() * kShadowLift, facing, Vec3::one());
+        const float alpha = s->darkness * fade * 0.5f;
+        const Vec3 outer{radius * 2, kShadowThickness, radius * 2 * s->length};
+        addTranslucent(MeshRenderer::Shape::Cylinder, w, outer, {0, 0, 0, alpha});
+        addTranslucent(MeshRenderer::Shape::Cylinder, w * Mat4::translation(Vec3::up() * kShadowThickness),
+                       outer * kShadowCore, {0, 0, 0, alpha});
+    }
+}
+
 void SceneBatch::build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec3 forward) {
     for (auto& list : byShape_) list.clear();
+    for (auto& list : translucent_) list.clear();
     for (auto& list : depths_) list.clear();
     culled_ = 0;
+    eye_ = eye;
     for (const MeshRenderer* r : RenderList::meshes()) {
         if (&r->scene() != &scene) continue;
         const Mat4 w = Mat4::world(r->object()) * Mat4::translation(r->center);

@@ -20,7 +20,7 @@ struct ShapeInstance {
     float normal[9];  // columns of that matrix's inverse transpose, which keeps normals under any scale
     float half[4];    // the unit mesh's scale along x (negative under a mirroring transform), y and z;
                       // the capsule's straight half-length
-    float color[4];   // r, g, b, and 1 for emissive (unlit), 0 for lit
+    float color[4];   // r, g, b, and 1 for emissive (unlit), 0 for lit; see-through shapes: the opacity
 };
 
 class SceneBatch {
@@ -32,11 +32,23 @@ public:
     // few and bright.
     void add(MeshRenderer::Shape shape, const Mat4& world, Vec3 size, Color color);
 
+    // A see-through shape, unlit, its colour's alpha its opacity: smoke, shadows. Drawn after every
+    // solid shape, neither culled nor sorted.
+    void addTranslucent(MeshRenderer::Shape shape, const Mat4& world, Vec3 size, Color color);
+    // A blob shadow on the ground under each live BlobShadow of the scene (found by a ray straight
+    // down from just above the object, so the object's own colliders stay out of it).
+    void addShadows(const Scene& scene);
+
     const std::vector<ShapeInstance>& instances(MeshRenderer::Shape shape) const {
         return byShape_[static_cast<int>(shape)];
     }
+    const std::vector<ShapeInstance>& translucent(MeshRenderer::Shape shape) const {
+        return translucent_[static_cast<int>(shape)];
+    }
     // Renderers left out this frame: outside the view, or scaled to nothing.
     int culled() const { return culled_; }
+    // The camera's position given to the last build.
+    Vec3 eye() const { return eye_; }
 
     // The unit mesh's scale and the capsule's straight half-length for a renderer's size; the
     // scales stay above zero so normals survive a flat size.
@@ -47,6 +59,7 @@ private:
                      bool emissive);
 
     std::array<std::vector<ShapeInstance>, MeshRenderer::kShapeCount> byShape_;
+    std::array<std::vector<ShapeInstance>, MeshRenderer::kShapeCount> translucent_;
     struct Depth {
         float depth;
         uint32_t index;
@@ -54,6 +67,7 @@ private:
     std::array<std::vector<Depth>, MeshRenderer::kShapeCount> depths_;
     std::vector<ShapeInstance> sorted_;
     int culled_ = 0;
+    Vec3 eye_;
 };
 
 }  // namespace qb

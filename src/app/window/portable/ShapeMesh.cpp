@@ -61,24 +61,24 @@ void box(ShapeMesh& m) {
 
 // Rings from the top pole down; a capsule doubles its equator ring, once for each half, and the
 // band between the two copies becomes its straight wall.
-void sphere(ShapeMesh& m, bool capsule) {
+void sphere(ShapeMesh& m, bool capsule, int slices = kSlices, int stacks = kStacks) {
     std::vector<int> ringStart;
-    for (int i = 0; i <= kStacks; ++i) {
-        const float lat = kPi * 0.5f - kPi * static_cast<float>(i) / kStacks;
-        const int copies = capsule && i == kStacks / 2 ? 2 : 1;
+    for (int i = 0; i <= stacks; ++i) {
+        const float lat = kPi * 0.5f - kPi * static_cast<float>(i) / stacks;
+        const int copies = capsule && i == stacks / 2 ? 2 : 1;
         for (int copy = 0; copy < copies; ++copy) {
             float cap = 0;
-            if (capsule) cap = i < kStacks / 2 || (i == kStacks / 2 && copy == 0) ? 1.0f : -1.0f;
+            if (capsule) cap = i < stacks / 2 || (i == stacks / 2 && copy == 0) ? 1.0f : -1.0f;
             ringStart.push_back(static_cast<int>(m.vertices.size()));
-            for (int j = 0; j <= kSlices; ++j) {
-                const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
+            for (int j = 0; j <= slices; ++j) {
+                const float lon = 2 * kPi * static_cast<float>(j) / slices;
                 const Vec3 p{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
                 add(m, p, p, cap);
             }
         }
     }
     for (size_t r = 0; r + 1 < ringStart.size(); ++r)
-        for (int j = 0; j < kSlices; ++j) {
+        for (int j = 0; j < slices; ++j) {
             const int a = ringStart[r] + j, b = ringStart[r + 1] + j;
             // The pole rings are points: only the triangle with an area is kept there.
             if (r == 0)
@@ -112,6 +112,28 @@ void cylinder(ShapeMesh& m) {
     }
 }
 
+// Apex at the top, one vertex per slice there so each side facet keeps its own normal.
+void cone(ShapeMesh& m) {
+    const float slope = 1 / std::sqrt(5.0f);  // normals of a cone 2 high over a radius of 1
+    const int side = static_cast<int>(m.vertices.size());
+    for (int j = 0; j <= kSlices; ++j) {
+        const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
+        const float mid = 2 * kPi * (static_cast<float>(j) + 0.5f) / kSlices;
+        const Vec3 n{2 * slope * std::cos(lon), slope, 2 * slope * std::sin(lon)};
+        add(m, {std::cos(lon), -1, std::sin(lon)}, n);
+        add(m, Vec3::up(), {2 * slope * std::cos(mid), slope, 2 * slope * std::sin(mid)});
+    }
+    for (int j = 0; j < kSlices; ++j) tri(m, side + 2 * j, side + 2 * j + 1, side + 2 * j + 2);
+    const Vec3 n = -Vec3::up();
+    const int centre = static_cast<int>(m.vertices.size());
+    add(m, n, n);
+    for (int j = 0; j <= kSlices; ++j) {
+        const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
+        add(m, {std::cos(lon), -1, std::sin(lon)}, n);
+    }
+    for (int j = 0; j < kSlices; ++j) tri(m, centre, centre + 1 + j, centre + 2 + j);
+}
+
 void plane(ShapeMesh& m) {
     const Vec3 n = Vec3::up();
     add(m, {-1, 0, -1}, n);
@@ -122,6 +144,12 @@ void plane(ShapeMesh& m) {
 }
 
 }  // namespace
+
+ShapeMesh ShapeMesh::puff() {
+    ShapeMesh m;
+    sphere(m, false, 12, 7);
+    return m;
+}
 
 ShapeMesh ShapeMesh::build(MeshRenderer::Shape shape) {
     ShapeMesh m;
@@ -140,6 +168,9 @@ ShapeMesh ShapeMesh::build(MeshRenderer::Shape shape) {
             break;
         case MeshRenderer::Shape::Plane:
             plane(m);
+            break;
+        case MeshRenderer::Shape::Cone:
+            cone(m);
             break;
     }
     return m;

@@ -22,6 +22,9 @@ struct ShapeMesh {
     std::vector<uint16_t> indices;  // triangles
 
     static ShapeMesh build(MeshRenderer::Shape shape);
+    // A rough ball for see-through puffs of smoke: their soft, fading edges hide its facets, and
+    // there may be many of them, each costing its triangles on a software renderer.
+    static ShapeMesh puff();
 };
 
 }  // namespace qb

@@ -6,6 +6,7 @@
 // space. Box: the edges. Sphere: the diameters (an ellipsoid when they differ). Capsule and cylinder:
 // (diameter x, height y, diameter z), a capsule's height including its round ends. Plane: a flat
 // size.x by size.z rectangle facing up the object's y axis (size.y is ignored), seen from above only.
+// Cone: (base diameter x, height y, base diameter z), its point up the object's y axis.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,8 +20,8 @@ namespace qb {
 
 class MeshRenderer : public Component {
 public:
-    enum class Shape { Box, Sphere, Capsule, Cylinder, Plane };
-    static constexpr int kShapeCount = 5;
+    enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Cone };
+    static constexpr int kShapeCount = 6;
 
     static void describe(TypeInfo<MeshRenderer>& t);
     ~MeshRenderer() override;
@@ -43,7 +44,9 @@ private:
 
 template <>
 struct EnumNames<MeshRenderer::Shape> {
-    static std::vector<std::string> get() { return {"box", "sphere", "capsule", "cylinder", "plane"}; }
+    static std::vector<std::string> get() {
+        return {"box", "sphere", "capsule", "cylinder", "plane", "cone"};
+    }
 };
 
 }  // namespace qb

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/engine/render/BlobShadow.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -20,6 +21,11 @@ std::vector<Camera*>& RenderList::cameras_() {
 
 std::vector<Light*>& RenderList::lights_() {
     static std::vector<Light*> list;
+    return list;
+}
+
+std::vector<BlobShadow*>& RenderList::shadows_() {
+    static std::vector<BlobShadow*> list;
     return list;
 }
 
@@ -43,6 +49,9 @@ void RenderList::remove(Camera& c) {
 }
 void RenderList::remove(Light& l) {
     std::erase(lights_(), &l);
+}
+void RenderList::remove(BlobShadow& s) {
+    std::erase(shadows_(), &s);
 }
 
 const Camera* RenderList::activeCamera(const Scene& scene) {

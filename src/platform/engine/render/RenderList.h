@@ -7,6 +7,7 @@
 
 namespace qb {
 
+class BlobShadow;
 class Camera;
 class Light;
 class MeshRenderer;
@@ -19,6 +20,7 @@ public:
     // In the order they went live.
     static const std::vector<Camera*>& cameras() { return cameras_(); }
     static const std::vector<Light*>& lights() { return lights_(); }
+    static const std::vector<BlobShadow*>& shadows() { return shadows_(); }
 
     // The camera the scene is seen through: its live camera of the highest depth, among equals the
     // one live the longest; nullptr when it has none.
@@ -27,6 +29,7 @@ public:
     static const Light* mainLight(const Scene& scene);
 
 private:
+    friend class BlobShadow;
     friend class Camera;
     friend class Light;
     friend class MeshRenderer;
@@ -36,10 +39,13 @@ private:
     static void remove(Camera& c);
     static void add(Light& l) { lights_().push_back(&l); }
     static void remove(Light& l);
+    static void add(BlobShadow& s) { shadows_().push_back(&s); }
+    static void remove(BlobShadow& s);
 
     static std::vector<MeshRenderer*>& meshes_();
     static std::vector<Camera*>& cameras_();
     static std::vector<Light*>& lights_();
+    static std::vector<BlobShadow*>& shadows_();
 };
 
 }  // namespace qb
