@@ -7,13 +7,19 @@
 // buttons. Every key is also held as a virtual key of its own lower-case SDL name ("m", "space",
 // "left shift"). While a text input has the focus, typing goes to it instead and Return ends the edit.
 //
-// A window that loses the focus or is minimised lets go of every key and presses the pause button,
-// as the player would, where it answers (in play); it stays paused until the player resumes. F11 and
+// A window that loses the focus or is minimised lets go of every key and, as the player's settings
+// ask, presses the pause button as the player would, where it answers (in play), and mutes the
+// sound until it has the focus again; paused, it stays paused until the player resumes. F11 and
 // Alt+Enter ask for full screen and back, F12 for a screenshot. The controls help's three texts
 // (controlsHelpActions, controlsHelpKeys, controlsHelpPad) are filled from the bindings in each scene
 // that has them.
 //
-// With a recorder, axis changes and widget presses are written down as they happen.
+// The player's rebound controls come from the settings, and go back into them as the settings panel
+// shows them; while the panel waits for a key or pad button, the next one pressed (a trigger only
+// from rest past the press travel; Escape gives up) is taken for the control and does nothing else.
+//
+// With a recorder, axis changes, keys going down and up (their own names and the bindings' virtual
+// keys), the mouse's movement and button, and widget presses are written down as they happen.
 #include <SDL.h>
 
 #include <array>
@@ -68,6 +74,13 @@ private:
     void releaseNamed(std::string_view names);
     void held(Button& button, bool down);
     void releaseKeys();
+    // The stored rebindings into the bindings and the panel's list of controls; the help again.
+    void applyBindings();
+    void remap();
+    // True when the event went to a capture the settings panel asked for.
+    bool captured(const SDL_Event& e);
+    void recordKey(const std::string& name, bool down);
+    void focus(bool has);
     void openPad(int deviceIndex);
     void closePad(SDL_JoystickID id);
 
@@ -92,6 +105,8 @@ private:
     std::array<Input::Id, SDL_NUM_SCANCODES> rawKey_;
     std::array<bool, SDL_NUM_SCANCODES> rawHeld_{};
     std::vector<SDL_GameController*> pads_;
+    std::array<bool, SDL_CONTROLLER_AXIS_MAX> triggerPressed_{};  // past the press travel since rest
+    uint64_t settingsSeen_ = 0;  // the settings' version the bindings were last applied at
 };
 
 }  // namespace qb
