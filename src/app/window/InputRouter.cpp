@@ -231,6 +231,28 @@ void InputRouter::gatherJoysticks() {
         }
     });
     bindings_.setOnScreen({readings.data(), n});
+    if (recorder_) recordSticks();
+}
+
+void InputRouter::recordSticks() {
+    const double t = engine_.time().unscaledTime();
+    sticksHeld_.swap(sticksHeldNow_);
+    sticksHeldNow_.clear();
+    widgets_.forEachHeld([&](Selectable& s) {
+        if (const auto* stick = dynamic_cast<const Joystick*>(&s)) {
+            const std::pair<const std::string*, float> axes[] = {{&stick->horizontalAxis, stick->value().x},
+                                                                 {&stick->verticalAxis, stick->value().y}};
+            for (const auto& [name, value] : axes)
+                if (!bindings_.drives(engine_.input().axisId(*name))) {
+                    recorder_->axis(*name, value, t);
+                    sticksHeldNow_.push_back(*name);
+                }
+        }
+    });
+    // A stick let go has given its axes back: what they read now.
+    for (const std::string& name : sticksHeld_)
+        if (std::find(sticksHeldNow_.begin(), sticksHeldNow_.end(), name) == sticksHeldNow_.end())
+            recorder_->axis(name, engine_.input().axis(name), t);
 }
 
 bool InputRouter::takeScreenshotRequest() {

@@ -19,7 +19,8 @@
 // from rest past the press travel; Escape gives up) is taken for the control and does nothing else.
 //
 // With a recorder, axis changes, keys going down and up (their own names and the bindings' virtual
-// keys), the mouse's movement and button, and widget presses are written down as they happen.
+// keys), the mouse's movement and button, the held on-screen joysticks' axes that the bindings do not
+// make up (the turret's aim), and widget presses are written down as they happen.
 #include <SDL.h>
 
 #include <array>
@@ -80,6 +81,8 @@ private:
     // True when the event went to a capture the settings panel asked for.
     bool captured(const SDL_Event& e);
     void recordKey(const std::string& name, bool down);
+    // The held joysticks' own axes, and those let go since the last frame, into the recording.
+    void recordSticks();
     void focus(bool has);
     void openPad(int deviceIndex);
     void closePad(SDL_JoystickID id);
@@ -106,7 +109,9 @@ private:
     std::array<bool, SDL_NUM_SCANCODES> rawHeld_{};
     std::vector<SDL_GameController*> pads_;
     std::array<bool, SDL_CONTROLLER_AXIS_MAX> triggerPressed_{};  // past the press travel since rest
-    uint64_t settingsSeen_ = 0;  // the settings' version the bindings were last applied at
+    uint64_t settingsSeen_ = 0;
+    std::vector<std::string> sticksHeld_, sticksHeldNow_;  // axis names, for the recording  // the settings'
+                                                           // version the bindings were last applied at
 };
 
 }  // namespace qb

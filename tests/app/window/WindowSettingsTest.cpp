@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "../../game/GameplayRun.h"
+#include "app/headless/ScriptPlayer.h"
 #include "app/window/InputRouter.h"
 #include "app/window/portable/InputBindings.h"
+#include "app/window/portable/Recorder.h"
 #include "game/ui/UiManager.h"
 #include "platform/engine/PlayerSettings.h"
 #include "platform/engine/ui/SettingsPanel.h"
@@ -170,6 +174,29 @@ TEST_F(WindowSettings, APadCaptureTakesATriggerOnlyFromRestAndNeverAStick) {
     e.cbutton.button = SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
     push(e);
     EXPECT_EQ(settings().binding(Device::Gamepad, "jump"), SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+}
+
+TEST_F(WindowSettings, TheTurretsOwnStickGoesIntoARecordingAndBackToRest) {
+    std::ostringstream out;
+    Recorder recorder(out);
+    router.reset();
+    router = std::make_unique<InputRouter>(run->engine(), *widgets, &recorder);
+    run->object("wolfTurretPanel").setActive(true);
+    step();
+    const Vec2 window{1280, 720};
+    widgets->pointerDown({190, 530}, window);
+    widgets->pointerMove({260, 530}, window);
+    step();
+    widgets->pointerUp({260, 530}, window);
+    step();
+    std::vector<float> heard;
+    const ScriptPlayer script = ScriptPlayer::fromText(out.str(), "stick");
+    for (const auto& c : script.commands())
+        if (c.body["do"] == "axis" && c.body["name"] == "Touch Horizontal") heard.push_back(c.body["value"]);
+    ASSERT_EQ(heard.size(), 2u) << out.str();
+    EXPECT_GT(heard[0], 0.5f);
+    EXPECT_EQ(heard[1], 0.0f);
+    EXPECT_EQ(out.str().find("\"Horizontal\""), std::string::npos) << "a bound axis twice";
 }
 
 }  // namespace

@@ -375,6 +375,10 @@ void InputBindings::releaseAll() {
     for (int s = 0; s < kStickCount; ++s) setStick(static_cast<Stick>(s), 0);
 }
 
+bool InputBindings::drives(Input::Id axis) const {
+    return std::any_of(axes_.begin(), axes_.end(), [axis](const Axis& a) { return a.id == axis; });
+}
+
 void InputBindings::setOnScreen(std::span<const Reading> readings) {
     for (Axis& axis : axes_) {
         float value = 0;

@@ -117,6 +117,9 @@ public:
     // combined value is put back in their place.
     void setOnScreen(std::span<const Reading> readings);
 
+    // True when keys, the pad or the on-screen joysticks' readings here make up that axis.
+    bool drives(Input::Id axis) const;
+
     // Told of every change of an axis's value, after combining.
     std::function<void(const std::string& axis, float value)> onAxisChanged;
     // Told of every virtual key a binding holds or lets go.
