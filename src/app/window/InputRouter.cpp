@@ -372,7 +372,10 @@ void InputRouter::key(const SDL_KeyboardEvent& e, bool down) {
     }
     // Keys go up whatever has the focus, so nothing stays held from before an edit began.
     if (down && widgets_.focused()) return typing(e);
-    if (rawHeld_[sc] != down) {
+    // A key that pressed a button has done its work: the game does not hear it by its own name too
+    // (Escape closing the settings over the main menu must not also ask to quit).
+    const bool pressed = binding(keyBinding_[sc], down);
+    if (rawHeld_[sc] != down && !(down && pressed)) {
         if (rawKey_[sc] < 0) {
             const std::string name = rawName(sc);
             if (name.empty()) return;
@@ -382,7 +385,6 @@ void InputRouter::key(const SDL_KeyboardEvent& e, bool down) {
         engine_.input().setKey(rawKey_[sc], down);
         if (recorder_) recordKey(rawName(sc), down);
     }
-    binding(keyBinding_[sc], down);
 }
 
 void InputRouter::typing(const SDL_KeyboardEvent& e) {
@@ -401,7 +403,7 @@ void InputRouter::typing(const SDL_KeyboardEvent& e) {
     }
 }
 
-void InputRouter::binding(int first, bool down) {
+bool InputRouter::binding(int first, bool down) {
     bool pressed = false;
     for (int index = first; index >= 0; index = bindings_.next(index)) {
         if (const char* button = bindings_.setHeld(index, down))
@@ -409,6 +411,7 @@ void InputRouter::binding(int first, bool down) {
         else if (const char* names = InputBindings::defaults()[index].button; names && !down)
             releaseNamed(names);
     }
+    return pressed;
 }
 
 Vec2 InputRouter::mousePoint(Sint32 x, Sint32 y) const {

@@ -5,7 +5,8 @@
 // InputBindings, which also hears the held on-screen joysticks after the pointers moved; a binding
 // that names buttons presses one, as Escape presses the pause button. The pad's triggers count as
 // buttons. Every key is also held as a virtual key of its own lower-case SDL name ("m", "space",
-// "left shift"). While a text input has the focus, typing goes to it instead and Return ends the edit.
+// "left shift"), unless it pressed a button. While a text input has the focus, typing goes to it
+// instead and Return ends the edit.
 //
 // A window that loses the focus or is minimised lets go of every key and, as the player's settings
 // ask, presses the pause button as the player would, where it answers (in play), and mutes the
@@ -58,8 +59,8 @@ private:
     void handle(const SDL_Event& e);
     void key(const SDL_KeyboardEvent& e, bool down);
     void typing(const SDL_KeyboardEvent& e);
-    // Every binding of one key or pad button, from the first.
-    void binding(int first, bool down);
+    // Every binding of one key or pad button, from the first; true when a button was pressed.
+    bool binding(int first, bool down);
     void trigger(int index, float travel);
     // In drawable pixels.
     Vec2 mousePoint(Sint32 x, Sint32 y) const;

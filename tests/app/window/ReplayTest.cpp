@@ -137,13 +137,14 @@ TEST(Replay, AWindowSessionRecordedAtAFixedFrameTimeReplaysHeadlessToTheSameTrac
         headless.push_back(w);
     ASSERT_EQ(spawn(headless, dir.path() / "headless.log"), 0) << readText(dir.path() / "headless.log");
 
-    // The recording heard the keys themselves and what they pressed through the bindings.
+    // The recording heard the keys themselves (Escape only as the buttons it pressed) and what they
+    // did through the bindings.
     const std::string recorded = readText(dir.path() / "recorded.jsonl");
     for (const char* line :
-         {R"("do":"key","name":"escape","action":"down")", R"("do":"press","obj":"pauseButton")",
-          R"("do":"press","obj":"settingsCloseButton")", R"("do":"press","obj":"pauseResumeButton")",
-          R"("do":"key","name":"w","action":"down")", R"("do":"axis","name":"Vertical","value":1.0)",
-          R"("do":"key","name":"Jump","action":"down")", R"("do":"press","obj":"aimSensitivityRaise")"})
+         {R"("do":"press","obj":"pauseButton")", R"("do":"press","obj":"settingsCloseButton")",
+          R"("do":"press","obj":"pauseResumeButton")", R"("do":"key","name":"w","action":"down")",
+          R"("do":"axis","name":"Vertical","value":1.0)", R"("do":"key","name":"Jump","action":"down")",
+          R"("do":"press","obj":"aimSensitivityRaise")"})
         EXPECT_NE(recorded.find(line), std::string::npos) << line << " not in\n" << recorded;
 
     const std::vector<json> fromWindow = gameEvents(dir.path() / "window.jsonl");

@@ -107,6 +107,18 @@ TEST_F(WindowSettings, FocusLossPausesAndMutesAsTheSettingsSay) {
     }
 }
 
+TEST_F(WindowSettings, AKeyThatPressedAButtonIsNotHeardByItsOwnNameToo) {
+    Input& input = run->engine().input();
+    key(SDL_SCANCODE_ESCAPE, true);
+    EXPECT_TRUE(ui->isPasused);
+    EXPECT_FALSE(input.key(input.keyId("escape"))) << "the main menu would also ask to quit";
+    key(SDL_SCANCODE_ESCAPE, false);
+    EXPECT_FALSE(input.keyUp(input.keyId("escape")));
+    key(SDL_SCANCODE_M, true);  // a key of no button is
+    EXPECT_TRUE(input.key(input.keyId("m")));
+    key(SDL_SCANCODE_M, false);
+}
+
 TEST_F(WindowSettings, ACapturedKeyRebindsTheControlAndDoesNothingElse) {
     SettingsPanel& p = panel();
     show(p, "jump");
