@@ -7,6 +7,7 @@
 #include "fuzz/inputs/FuzzTarget.h"
 #include "fuzz/inputs/ScratchDir.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PlayerSettings.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Trace.h"
 
@@ -54,6 +55,15 @@ void openSettingsFile(std::string_view bytes) {
     std::map<std::string, int, std::less<>> expected;
     {
         Prefs prefs(dir.path(), log, &trace);
+        // The player's settings read their keys with the ranges checked: whatever the file holds,
+        // each ends inside its range.
+        const PlayerSettings player(prefs, log);
+        for (const PlayerSettings::Spec& spec : PlayerSettings::specs())
+            if (player.value(spec.id) < spec.min || player.value(spec.id) > spec.max)
+                throw std::logic_error("player setting \"" + PlayerSettings::key(spec) + "\" out of range");
+        if (const int code = player.binding(PlayerSettings::Device::Keyboard, "jump");
+            code < PlayerSettings::kUnbound || code > PlayerSettings::kMaxCode)
+            throw std::logic_error("a rebound key out of range");
         for (const auto& [key, value] : prefs.all()) {
             if (!prefs.hasKey(key) || prefs.getInt(key) != value) lost("\"" + key + "\" on reading");
             expected[key] = value == INT_MAX ? value - 1 : value + 1;

@@ -147,6 +147,13 @@ void prefsSeeds(const fs::path& out) {
                           "INSERT INTO scores(name) VALUES('a'), ('b');"
                           "CREATE INDEX scores_name ON scores(name);"));
     writeBytes(out / "not-a-database.sqlite", "not a database\n");
+    writeBytes(out / "player-settings.sqlite", storeFile({{"settings.masterVolume", 250},
+                                                          {"settings.frameCap", 45},
+                                                          {"settings.vsync", 0},
+                                                          {"settings.aimSensitivity", INT_MIN},
+                                                          {"settings.key.jump", 44},
+                                                          {"settings.pad.fire", INT_MAX},
+                                                          {"unlocklevel", 2}}));
 }
 
 void settingsSeeds(const fs::path& assets, const fs::path& out) {

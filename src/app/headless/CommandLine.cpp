@@ -45,7 +45,10 @@ std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int
                        "Folder holding scenes/, templates/ and sounds/ (default: built-in)")
             ->type_name("DIR");
     app.add_option("--scene", o.scene, "Scene to start at (default Splash)")->type_name("NAME");
-    app.add_option("--dt", o.dt, "Unscaled seconds per frame (default 1/60)")->type_name("S");
+    CLI::Option* dtOpt =
+        app.add_option("--dt", o.dt,
+                       "Unscaled seconds per frame (default 1/60; in the window: real time unless given)")
+            ->type_name("S");
     CLI::Option* secondsOpt =
         app.add_option("--seconds", seconds, "Stop after this much unscaled time")->type_name("S");
     app.add_option("--script", script, "JSON Lines script of timed commands")->type_name("FILE");
@@ -141,6 +144,7 @@ std::variant<HeadlessOptions, CommandLineHelp, std::string> parseCommandLine(int
         got << w.screenshotAt;
         return "--screenshot-at must be zero or a positive number of seconds (got " + got.str() + ")";
     }
+    w.fixedFrameTime = dtOpt->count() > 0;
     if (window) *window = w;
     return o;
 }

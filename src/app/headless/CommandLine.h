@@ -2,7 +2,7 @@
 // The quillborn command line:
 //   quillborn --headless [--data-dir DIR] [--assets DIR] [--scene NAME] [--dt S] [--seconds S]
 //             [--script FILE] [--trace FILE] [--ads fill|no-fill|absent] [--seed N] [--autoplay]
-//   quillborn [the same but --headless, --dt and --autoplay] [--record FILE] [--fps]
+//   quillborn [the same but --headless and --autoplay] [--record FILE] [--fps]
 //             [--screenshot FILE [--screenshot-at S]] [--window-size WxH]
 //             [--bench-frames N [--bench-at S]]
 //   quillborn --describe   (every component type, its fields and operations, as Markdown)
@@ -28,6 +28,8 @@ struct WindowOptions {
     int width = 1280, height = 720;  // window points
     int benchFrames = 0;             // 0: no frame benchmark
     double benchAt = 0;              // unscaled seconds
+    // --dt was given: every frame advances by it, as a headless run's, whatever the time it took.
+    bool fixedFrameTime = false;
 };
 
 // The options, the help text, or one line saying what is wrong (without the program name). The

@@ -157,6 +157,7 @@ void ScriptPlayer::runDue(Engine& engine) {
     std::sort(due_.begin(), due_.end());
     for (size_t i : due_) {
         const Command& c = commands_[i];
+        if (onCommand && onCommand(c)) continue;
         c.command->run(c.body, c.where, engine);
     }
 }

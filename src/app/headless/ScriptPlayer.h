@@ -7,6 +7,7 @@
 // something that is not there throws ScriptError instead, as what it was to show cannot be checked.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,9 @@ public:
 
     // Runs every command due at the engine's current frame and unscaled time (the input step).
     void runDue(Engine& engine);
+    // Sees each command as it comes due; returning true, the front has acted on it itself (the
+    // window front turns keys into its own key events) and the command does not run.
+    std::function<bool(const Command&)> onCommand;
     bool finished() const { return nextByTime_ == byTime_.size() && nextByFrame_ == byFrame_.size(); }
     const std::vector<Command>& commands() const { return commands_; }
 

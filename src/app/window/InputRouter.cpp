@@ -23,6 +23,14 @@ namespace {
 
 using Device = InputBindings::Device;
 
+// The virtual key of a key's own name: SDL's name in lower case.
+std::string rawName(SDL_Scancode sc) {
+    std::string name = SDL_GetScancodeName(sc);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
 // A name that addresses the object in a script: its own name when unique, else its path.
 std::string scriptName(const SceneObject& obj) {
     return obj.scene().findAllNamed(obj.name()).size() == 1 ? obj.name() : obj.path();
@@ -40,31 +48,13 @@ InputRouter::InputRouter(Engine& engine, WidgetInput& widgets, Recorder* recorde
       mouseButton_(engine.input().keyId("Mouse 0")),
       screenshotKey_(SDL_GetScancodeFromName(InputBindings::kScreenshotKey)),
       fullscreenKey_(SDL_GetScancodeFromName(InputBindings::kFullscreenKey)) {
-    keyBinding_.fill(-1);
-    padBinding_.fill(-1);
-    triggerBinding_.fill(-1);
     rawKey_.fill(-1);
-    // Each key and pad button starts at its first binding; the bindings chain on from there.
-    const auto all = InputBindings::defaults();
-    auto first = [](int& slot, size_t i) {
-        if (slot < 0) slot = static_cast<int>(i);
-    };
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (all[i].device == Device::Keyboard) {
-            SDL_Scancode sc = SDL_GetScancodeFromName(all[i].name);
-            if (sc != SDL_SCANCODE_UNKNOWN) first(keyBinding_[sc], i);
-        } else if (SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(all[i].name);
-                   b != SDL_CONTROLLER_BUTTON_INVALID) {
-            first(padBinding_[b], i);
-        } else if (SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(all[i].name);
-                   a == SDL_CONTROLLER_AXIS_TRIGGERLEFT || a == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-            first(triggerBinding_[a], i);
-        }
-    }
+    applyBindings();
     if (recorder_) {
         bindings_.onAxisChanged = [this](const std::string& axis, float value) {
             recorder_->axis(axis, value, engine_.time().unscaledTime());
         };
+        bindings_.onKeyChanged = [this](const char* key, bool held) { recordKey(key, held); };
     }
     widgets_.onClick = [this](Selectable& s) { clicked(s); };
     widgets_.onHold = [this](Selectable& s, bool down) {
@@ -77,6 +67,128 @@ InputRouter::~InputRouter() {
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
 }
 
+void InputRouter::remap() {
+    keyBinding_.fill(-1);
+    padBinding_.fill(-1);
+    triggerBinding_.fill(-1);
+    // Each key and pad button starts at its first binding; the bindings chain on from there.
+    const auto all = InputBindings::defaults();
+    auto first = [](int& slot, size_t i) {
+        if (slot < 0) slot = static_cast<int>(i);
+    };
+    for (size_t i = 0; i < all.size(); ++i) {
+        const char* name = bindings_.name(static_cast<int>(i)).c_str();
+        if (!name[0]) continue;
+        if (all[i].device == Device::Keyboard) {
+            SDL_Scancode sc = SDL_GetScancodeFromName(name);
+            if (sc != SDL_SCANCODE_UNKNOWN) first(keyBinding_[sc], i);
+        } else if (SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name);
+                   b != SDL_CONTROLLER_BUTTON_INVALID) {
+            first(padBinding_[b], i);
+        } else if (SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(name);
+                   a == SDL_CONTROLLER_AXIS_TRIGGERLEFT || a == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            first(triggerBinding_[a], i);
+        }
+    }
+}
+
+namespace {
+
+// A pad's code in the stored settings: its button, or a trigger past the buttons.
+constexpr int kTriggerCodes = 100;
+
+std::string padName(int code) {
+    const char* name =
+        code >= kTriggerCodes
+            ? SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(code - kTriggerCodes))
+            : SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(code));
+    return name ? name : "";
+}
+
+}  // namespace
+
+void InputRouter::applyBindings() {
+    PlayerSettings& settings = engine_.playerSettings();
+    using PDevice = PlayerSettings::Device;
+    bindings_.reset();
+    const auto& actions = InputBindings::actions();
+    for (size_t a = 0; a < actions.size(); ++a) {
+        const int action = static_cast<int>(a);
+        if (settings.hasBinding(PDevice::Keyboard, actions[a].id)) {
+            const int code = settings.binding(PDevice::Keyboard, actions[a].id);
+            const char* name = code >= 0 && code < SDL_NUM_SCANCODES
+                                   ? SDL_GetScancodeName(static_cast<SDL_Scancode>(code))
+                                   : "";
+            bindings_.rebind(action, Device::Keyboard, name);
+        }
+        if (settings.hasBinding(PDevice::Gamepad, actions[a].id)) {
+            const int code = settings.binding(PDevice::Gamepad, actions[a].id);
+            bindings_.rebind(action, Device::Gamepad, code >= 0 ? padName(code) : "");
+        }
+    }
+    remap();
+    std::vector<PlayerSettings::Control> controls;
+    for (size_t a = 0; a < actions.size(); ++a)
+        controls.push_back({actions[a].id, actions[a].label,
+                            bindings_.boundNames(static_cast<int>(a), Device::Keyboard),
+                            bindings_.boundNames(static_cast<int>(a), Device::Gamepad)});
+    settings.setControls(std::move(controls));
+    settingsSeen_ = settings.version();
+    helpFilled_ = nullptr;
+}
+
+bool InputRouter::captured(const SDL_Event& e) {
+    PlayerSettings& settings = engine_.playerSettings();
+    const PlayerSettings::Capture c = settings.capture();
+    const bool asked = c.control >= 0 && c.control < static_cast<int>(settings.controls().size());
+    using PDevice = PlayerSettings::Device;
+    int code = -1;
+    if (e.type == SDL_CONTROLLERAXISMOTION && (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                                               e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)) {
+        // A trigger counts as pressed once it passes the press travel from rest.
+        const float travel = InputBindings::deadZone(static_cast<float>(e.caxis.value) / 32767.0f);
+        bool& pressed = triggerPressed_[e.caxis.axis];
+        const bool was = pressed;
+        if (travel > InputBindings::kCapturePress)
+            pressed = true;
+        else if (travel < InputBindings::kCaptureRest)
+            pressed = false;
+        if (!asked || c.device != PDevice::Gamepad) return false;
+        if (was || !pressed) return true;
+        code = kTriggerCodes + e.caxis.axis;
+    } else if (!asked) {
+        return false;
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+            settings.setCapture({});
+            return true;
+        }
+        if (c.device != PDevice::Keyboard) return false;
+        code = e.key.keysym.scancode;
+    } else if (e.type == SDL_CONTROLLERBUTTONDOWN && c.device == PDevice::Gamepad) {
+        code = e.cbutton.button;
+    } else {
+        return false;
+    }
+    const std::string action = settings.controls()[c.control].action;
+    settings.setCapture({});
+    settings.setBinding(c.device, action, code);
+    return true;
+}
+
+void InputRouter::recordKey(const std::string& name, bool down) {
+    if (recorder_) recorder_->key(name, down, engine_.time().unscaledTime());
+}
+
+void InputRouter::focus(bool has) {
+    const PlayerSettings& settings = engine_.playerSettings();
+    if (!has) {
+        releaseKeys();
+        if (settings.on(PlayerSettings::Id::PauseOnFocusLoss)) pressNamed(InputBindings::kPauseButton);
+    }
+    engine_.playerSettings().setFocusMuted(!has && settings.on(PlayerSettings::Id::MuteOnFocusLoss));
+}
+
 void InputRouter::poll(SDL_Window* window) {
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window, &w, &h);
@@ -86,15 +198,21 @@ void InputRouter::poll(SDL_Window* window) {
     // The pointer axes are this frame's movement: they sum the frame's motion events.
     engine_.input().setAxis(mouseX_, 0);
     engine_.input().setAxis(mouseY_, 0);
+    if (engine_.playerSettings().version() != settingsSeen_) applyBindings();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     gatherJoysticks();
+    if (recorder_) {
+        const double t = engine_.time().unscaledTime();
+        recorder_->axis("Mouse X", engine_.input().axis(mouseX_), t);
+        recorder_->axis("Mouse Y", engine_.input().axis(mouseY_), t);
+    }
     if (Scene* scene = engine_.scene(); scene && scene != helpFilled_) fillHelp(*scene);
 }
 
 void InputRouter::fillHelp(Scene& scene) {
     helpFilled_ = &scene;
-    const InputBindings::HelpColumns help = InputBindings::help();
+    const InputBindings::HelpColumns help = bindings_.currentHelp();
     const std::pair<const char*, const std::string*> columns[] = {{"controlsHelpActions", &help.actions},
                                                                   {"controlsHelpKeys", &help.keyboard},
                                                                   {"controlsHelpPad", &help.gamepad}};
@@ -113,6 +231,28 @@ void InputRouter::gatherJoysticks() {
         }
     });
     bindings_.setOnScreen({readings.data(), n});
+    if (recorder_) recordSticks();
+}
+
+void InputRouter::recordSticks() {
+    const double t = engine_.time().unscaledTime();
+    sticksHeld_.swap(sticksHeldNow_);
+    sticksHeldNow_.clear();
+    widgets_.forEachHeld([&](Selectable& s) {
+        if (const auto* stick = dynamic_cast<const Joystick*>(&s)) {
+            const std::pair<const std::string*, float> axes[] = {{&stick->horizontalAxis, stick->value().x},
+                                                                 {&stick->verticalAxis, stick->value().y}};
+            for (const auto& [name, value] : axes)
+                if (!bindings_.drives(engine_.input().axisId(*name))) {
+                    recorder_->axis(*name, value, t);
+                    sticksHeldNow_.push_back(*name);
+                }
+        }
+    });
+    // A stick let go has given its axes back: what they read now.
+    for (const std::string& name : sticksHeld_)
+        if (std::find(sticksHeldNow_.begin(), sticksHeldNow_.end(), name) == sticksHeldNow_.end())
+            recorder_->axis(name, engine_.input().axis(name), t);
 }
 
 bool InputRouter::takeScreenshotRequest() {
@@ -124,15 +264,16 @@ bool InputRouter::takeFullscreenRequest() {
 }
 
 void InputRouter::handle(const SDL_Event& e) {
+    if (captured(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             engine_.quit();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                releaseKeys();
-                pressNamed(InputBindings::kPauseButton);
-            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                focus(false);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                focus(true);
             break;
         case SDL_KEYDOWN:
             key(e.key, true);
@@ -147,7 +288,10 @@ void InputRouter::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) break;
             // The look's button hears the mouse SDL makes up from a touch too: a touch counts.
-            engine_.input().setKey(mouseButton_, e.type == SDL_MOUSEBUTTONDOWN);
+            if (engine_.input().key(mouseButton_) != (e.type == SDL_MOUSEBUTTONDOWN)) {
+                engine_.input().setKey(mouseButton_, e.type == SDL_MOUSEBUTTONDOWN);
+                recordKey("Mouse 0", e.type == SDL_MOUSEBUTTONDOWN);
+            }
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 widgets_.pointerDown(mousePoint(e.button.x, e.button.y), drawable_);
@@ -228,18 +372,19 @@ void InputRouter::key(const SDL_KeyboardEvent& e, bool down) {
     }
     // Keys go up whatever has the focus, so nothing stays held from before an edit began.
     if (down && widgets_.focused()) return typing(e);
-    if (rawHeld_[sc] != down) {
+    // A key that pressed a button has done its work: the game does not hear it by its own name too
+    // (Escape closing the settings over the main menu must not also ask to quit).
+    const bool pressed = binding(keyBinding_[sc], down);
+    if (rawHeld_[sc] != down && !(down && pressed)) {
         if (rawKey_[sc] < 0) {
-            std::string name = SDL_GetScancodeName(sc);
-            std::transform(name.begin(), name.end(), name.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            const std::string name = rawName(sc);
             if (name.empty()) return;
             rawKey_[sc] = engine_.input().keyId(name);
         }
         rawHeld_[sc] = down;
         engine_.input().setKey(rawKey_[sc], down);
+        if (recorder_) recordKey(rawName(sc), down);
     }
-    binding(keyBinding_[sc], down);
 }
 
 void InputRouter::typing(const SDL_KeyboardEvent& e) {
@@ -258,7 +403,7 @@ void InputRouter::typing(const SDL_KeyboardEvent& e) {
     }
 }
 
-void InputRouter::binding(int first, bool down) {
+bool InputRouter::binding(int first, bool down) {
     bool pressed = false;
     for (int index = first; index >= 0; index = bindings_.next(index)) {
         if (const char* button = bindings_.setHeld(index, down))
@@ -266,6 +411,7 @@ void InputRouter::binding(int first, bool down) {
         else if (const char* names = InputBindings::defaults()[index].button; names && !down)
             releaseNamed(names);
     }
+    return pressed;
 }
 
 Vec2 InputRouter::mousePoint(Sint32 x, Sint32 y) const {
@@ -276,11 +422,12 @@ Vec2 InputRouter::fingerPoint(const SDL_TouchFingerEvent& f) const {
     return {f.x * drawable_.x, f.y * drawable_.y};
 }
 
-// Held past 0.6 of the travel, let go below 0.4, so a finger resting near the middle does not flicker.
+// Held past the press travel, let go below the rest, so a finger resting near the middle does not
+// flicker.
 void InputRouter::trigger(int index, float travel) {
-    if (travel > 0.6f)
+    if (travel > InputBindings::kCapturePress)
         binding(index, true);
-    else if (travel < 0.4f)
+    else if (travel < InputBindings::kCaptureRest)
         binding(index, false);
 }
 
@@ -334,11 +481,15 @@ void InputRouter::pointerMoved(const SDL_MouseMotionEvent& m) {
 
 void InputRouter::releaseKeys() {
     bindings_.releaseAll();
-    engine_.input().setKey(mouseButton_, false);
+    if (engine_.input().key(mouseButton_)) {
+        engine_.input().setKey(mouseButton_, false);
+        recordKey("Mouse 0", false);
+    }
     for (size_t sc = 0; sc < rawHeld_.size(); ++sc)
         if (rawHeld_[sc]) {
             rawHeld_[sc] = false;
             engine_.input().setKey(rawKey_[sc], false);
+            if (recorder_) recordKey(rawName(static_cast<SDL_Scancode>(sc)), false);
         }
 }
 

@@ -28,7 +28,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitSceneFile = 3;
 constexpr double kMaxFrame = 0.1;        // unscaled seconds
-constexpr double kHeldFrame = 1.0 / 60;  // without vsync
+constexpr double kHeldFrame = 1.0 / 60;  // the benchmark's and a minimised window's rate
 
 double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -83,9 +83,6 @@ std::optional<std::string> WindowFront::open() {
     if (!sdlWindow_) return std::string(SDL_GetError());
     gl_ = SDL_GL_CreateContext(sdlWindow_);
     if (!gl_) return "no OpenGL 3.3 context: " + std::string(SDL_GetError());
-    // The benchmark times the work alone: no waiting for the display.
-    vsync_ = window_.benchFrames == 0 && SDL_GL_SetSwapInterval(1) == 0;
-    if (window_.benchFrames) SDL_GL_SetSwapInterval(0);
     return std::nullopt;
 }
 
@@ -141,10 +138,31 @@ int WindowFront::play(std::ostream& out, std::ostream& err) {
     if (auto why = audio_->open(engine_->audio()))
         err << "quillborn: no sound device (" << *why << "); playing muted\n";
 
+    if (script) {
+        script->onCommand = [this](const ScriptPlayer::Command& c) {
+            if (c.body.value("do", "") == "key") {
+                const std::string& name = c.body["name"].get_ref<const std::string&>();
+                if (const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
+                    sc != SDL_SCANCODE_UNKNOWN) {
+                    SDL_Event e{};
+                    e.type = c.body["action"] == "down" ? SDL_KEYDOWN : SDL_KEYUP;
+                    e.key.state = e.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+                    e.key.windowID = SDL_GetWindowID(sdlWindow_);
+                    e.key.keysym.scancode = sc;
+                    e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+                    SDL_PushEvent(&e);
+                    return true;
+                }
+            }
+            if (recorder_) recorder_->command(c.body, engine_->time().unscaledTime());
+            return false;
+        };
+    }
     engine_->onInput = [&] {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
         if (w > 0 && h > 0) engine_->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        if (recorder_ && window_.fixedFrameTime) recorder_->setFrame(engine_->time().frameCount());
         router_->poll(sdlWindow_);
         if (script) script->runDue(*engine_);
     };
@@ -158,13 +176,15 @@ int WindowFront::play(std::ostream& out, std::ostream& err) {
     // A stop due on a frame boundary is met there, whatever the rounding of summed frame times.
     constexpr double kTolerance = 1e-6;
     Clock::time_point last = Clock::now();
-    double dt = kHeldFrame;
+    double dt = window_.fixedFrameTime ? options_.dt : kHeldFrame;
     while (!engine_->quitRequested()) {
         if (options_.seconds && engine_->time().unscaledTime() + kTolerance >= *options_.seconds) break;
+        applySettings();
         const Clock::time_point start = Clock::now();
         presented_ = {};
         engine_->frame(static_cast<float>(dt));
-        if (router_->takeFullscreenRequest()) toggleFullscreen();
+        if (router_->takeFullscreenRequest())
+            engine_->playerSettings().step(PlayerSettings::Id::Fullscreen, 1);
         if (bench && engine_->time().unscaledTime() >= window_.benchAt) {
             bench->add(seconds(Clock::now() - start));
             if (bench->full()) break;
@@ -173,14 +193,13 @@ int WindowFront::play(std::ostream& out, std::ostream& err) {
         // renderer draws in the swap, which is.
         const bool swapped = vsync_ && presented_ != Clock::time_point{};
         const double work = seconds((swapped ? presented_ : Clock::now()) - start);
-        // A minimised window may not wait in its swap: held to the rate, it does not spin.
-        if (!vsync_ || (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_MINIMIZED))
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(kHeldFrame)));
+        if (const double pace = framePace(); pace > 0)
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pace)));
         const Clock::time_point now = Clock::now();
         const double frame = seconds(now - last);
         last = now;
-        dt = std::min(frame, kMaxFrame);
+        if (!window_.fixedFrameTime) dt = std::min(frame, kMaxFrame);
         if (window_.showFps)
             if (auto line = stats.add(frame, work)) err << "quillborn: " << *line << '\n';
     }
@@ -201,10 +220,26 @@ int WindowFront::play(std::ostream& out, std::ostream& err) {
     return code;
 }
 
-void WindowFront::toggleFullscreen() {
-    const bool full = SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(sdlWindow_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+void WindowFront::applySettings() {
+    const PlayerSettings& settings = engine_->playerSettings();
+    if (settings.version() == settingsApplied_) return;
+    settingsApplied_ = settings.version();
+    const bool full = settings.on(PlayerSettings::Id::Fullscreen);
+    if (full != static_cast<bool>(SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FULLSCREEN_DESKTOP) &&
+        SDL_SetWindowFullscreen(sdlWindow_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         *err_ << "quillborn: full screen: " << SDL_GetError() << '\n';
+    // The benchmark times the work alone: no waiting for the display. Where the display cannot sync
+    // (Xvfb), the setting stays on and the frame cap paces the loop.
+    const bool sync = window_.benchFrames == 0 && settings.on(PlayerSettings::Id::Vsync);
+    vsync_ = SDL_GL_SetSwapInterval(sync ? 1 : 0) == 0 && sync;
+}
+
+double WindowFront::framePace() const {
+    // A minimised window may not wait in its swap: held to a rate, it does not spin.
+    const bool minimised = SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_MINIMIZED;
+    if (window_.benchFrames || minimised) return kHeldFrame;
+    const int cap = engine_->playerSettings().value(PlayerSettings::Id::FrameCap);
+    return cap > 0 ? 1.0 / cap : 0;
 }
 
 void WindowFront::present() {

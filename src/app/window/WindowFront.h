@@ -2,15 +2,17 @@
 // The game in a window: SDL2 for the window, input and sound, OpenGL 3.3 core for the scene and Dear
 // ImGui for the widgets, over the same engine, scenes and game code as the headless run. Frames
 // follow real time (each frame's unscaled time is the time it took, at most 0.1 s so a stall does
-// not turn into a burst of physics steps), synced to the display, or held to 60 a second where the
-// display cannot sync (Xvfb).
+// not turn into a burst of physics steps), or advance by --dt each when it is given, so a recording
+// replays headless frame for frame. The player's settings choose full screen, vsync and a frame cap;
+// with neither vsync nor a cap the loop runs free. A script's keys go in as the window's own key
+// events, so they act through the bindings as a player's would.
 //
 // Besides the headless run's options it takes --record FILE (the player's input as a headless
 // script), --screenshot FILE --screenshot-at S (a PNG at that unscaled time, then quit; a picture not
 // taken or not written fails the run), --window-size WxH, --fps, and --bench-frames N --bench-at S
 // (from that unscaled time, N frames' work timed without waiting for the display, the median and the
 // 99th percentile printed, then quit). F12 saves screenshot-N.png in the data folder at any time; F11
-// and Alt+Enter switch full screen on and off.
+// and Alt+Enter switch full screen on and off (the setting follows).
 #include <SDL.h>
 
 #include <chrono>
@@ -54,7 +56,10 @@ private:
     int play(std::ostream& out, std::ostream& err);
     void present();
     void saveScreenshot(const std::filesystem::path& file, bool thenQuit);
-    void toggleFullscreen();
+    // The player's window settings, when they changed since the last time.
+    void applySettings();
+    // How long this frame should take at least, in seconds; 0 for no wait.
+    double framePace() const;
 
     using Clock = std::chrono::steady_clock;
 
@@ -63,6 +68,7 @@ private:
     SDL_Window* sdlWindow_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     bool vsync_ = false;
+    uint64_t settingsApplied_ = ~uint64_t{0};
     std::ostream* err_ = nullptr;
     WeaponEffects effects_;
 

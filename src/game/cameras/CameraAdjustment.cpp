@@ -133,9 +133,10 @@ void CameraAdjustment::InitialzeGunOrbit() {
 Quat CameraAdjustment::aimTarget(float& yaw, float& pitch, float minYaw, float maxYaw) const {
     const Input& input = engine().input();
     const CameraOrbitSettings& s = orbitSettings;
-    yaw += input.axis(horizontalId_) * s.horizontalSpeed;
+    const PlayerSettings& player = engine().playerSettings();
+    yaw += input.axis(horizontalId_) * s.horizontalSpeed * player.aimX();
     // Pushing up lowers the pitch: the view tilts up.
-    pitch -= input.axis(verticalId_) * s.verticalSpeed;
+    pitch -= input.axis(verticalId_) * s.verticalSpeed * player.aimY();
     pitch = clampTo(pitch, s.minVerticalAngle, s.maxVerticalAngle);
     yaw = clampTo(yaw, minYaw, maxYaw);
     // Built from the unwrapped angles, so the aim turns smoothly across 360.

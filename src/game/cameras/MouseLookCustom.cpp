@@ -58,9 +58,9 @@ void MouseLookCustom::Start() {
     if (auto* body = object().getComponent<Rigidbody>()) body->setFreezeRotation(true);
 }
 
-void MouseLookCustom::pitchBy(const Input& input) {
+void MouseLookCustom::pitchBy(float dy) {
     // Never std::clamp: authored limits may come crossed.
-    rotationY = std::min(std::max(rotationY + input.axis(mouseYId_) * sensitivityY, minimumY), maximumY);
+    rotationY = std::min(std::max(rotationY + dy * sensitivityY, minimumY), maximumY);
 }
 
 void MouseLookCustom::Update() {
@@ -68,18 +68,22 @@ void MouseLookCustom::Update() {
     click = input.key(buttonId_);
     if (!click && clickToRotate) return;
     SceneObject& self = object();
+    // The player's sensitivity and inversion over the authored speeds.
+    const PlayerSettings& player = engine().playerSettings();
+    const float dx = input.axis(mouseXId_) * player.aimX();
+    const float dy = input.axis(mouseYId_) * player.aimY();
     switch (axes) {
         case RotationAxes::MouseX:
-            self.rotate({0, input.axis(mouseXId_) * sensitivityX, 0});
+            self.rotate({0, dx * sensitivityX, 0});
             break;
         case RotationAxes::MouseXAndY: {
-            const float heading = self.localEulerAngles().y + input.axis(mouseXId_) * sensitivityX;
-            pitchBy(input);
+            const float heading = self.localEulerAngles().y + dx * sensitivityX;
+            pitchBy(dy);
             self.setLocalEulerAngles({-rotationY, heading, 0});
             break;
         }
         default:
-            pitchBy(input);
+            pitchBy(dy);
             self.setLocalEulerAngles({-rotationY, self.localEulerAngles().y, 0});
             break;
     }

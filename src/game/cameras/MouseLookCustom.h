@@ -35,7 +35,7 @@ public:
 
 private:
     // Adds this frame's "Mouse Y" to rotationY, within the limits.
-    void pitchBy(const Input& input);
+    void pitchBy(float dy);
 
     Input::Id mouseXId_ = -1;
     Input::Id mouseYId_ = -1;

@@ -39,7 +39,8 @@ void ControlPanel::OnDisable() {
 
 void ControlPanel::FixedUpdate() {
     const Input& input = engine().input();
-    leftJoystick = {input.axis(horizontal_), input.axis(vertical_), 0};
+    const PlayerSettings& player = engine().playerSettings();
+    leftJoystick = {input.axis(horizontal_) * player.signX(), input.axis(vertical_) * player.signY(), 0};
     rightJoystick = {input.axis(h1_), input.axis(v1_), 0};
     size_t n = 0;
     if (leftJoystick.x > kSideThreshold) {

@@ -32,6 +32,13 @@ Engine::Engine(const EngineOptions& o)
     if (o.adsInitialised) ads_->initialize(false);
     sounds_ = std::make_unique<SoundBank>(o.assetsDir / "sounds");
     audio_ = std::make_unique<AudioMixer>();
+    playerSettings_ = std::make_unique<PlayerSettings>(*prefs_, log_);
+    auto levels = [this] {
+        const PlayerSettings& s = *playerSettings_;
+        audio_->setGains(s.masterGain(), s.musicGain(), s.effectsGain());
+    };
+    playerSettings_->onChanged = levels;
+    levels();
 }
 
 Engine::~Engine() {

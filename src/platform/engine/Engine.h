@@ -14,6 +14,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/PlayerSettings.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
@@ -63,6 +64,8 @@ public:
     Log& log() { return log_; }
     Trace& trace() { return trace_; }
     Prefs& prefs() { return *prefs_; }
+    PlayerSettings& playerSettings() { return *playerSettings_; }
+    const PlayerSettings& playerSettings() const { return *playerSettings_; }
     const Settings& settings() const { return settings_; }
     Analytics& analytics() { return *analytics_; }
     Ads& ads() { return *ads_; }
@@ -99,6 +102,7 @@ private:
     std::filesystem::path dataDir_;
     Settings settings_;
     std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<PlayerSettings> playerSettings_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Ads> ads_;
     Os os_{trace_, log_};

@@ -21,6 +21,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/PanelSwitch.h"
 #include "platform/engine/ui/Rect.h"
+#include "platform/engine/ui/SettingsPanel.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/TextInput.h"
 #include "platform/engine/ui/Toggle.h"
@@ -43,6 +44,7 @@ void registerEngineTypes() {
     r.add<Toggle>("Toggle");
     r.add<TextInput>("TextInput");
     r.add<PanelSwitch>("PanelSwitch");
+    r.add<SettingsPanel>("SettingsPanel");
     r.add<Animation>("Animation");
     r.add<Animator>("Animator");
     r.add<MeshRenderer>("MeshRenderer");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -110,6 +111,34 @@ TEST(Recorder, AxesAreLimitedEachOnItsOwn) {
     const ScriptPlayer script = ScriptPlayer::fromText(text, "two axes");
     ASSERT_EQ(script.commands().size(), 2u) << text;
     EXPECT_EQ(script.commands()[1].body["name"], "Vertical");
+}
+
+TEST(Recorder, ByFrameEveryValueIsExactAndKeysAndScriptCommandsGoIn) {
+    std::ostringstream out;
+    Recorder r(out);
+    r.setFrame(12);
+    r.axis("Mouse X", 0.3333333f, 0.2);
+    r.axis("Mouse X", 0.3333334f, 0.2);  // a step no time-based line would write
+    r.key("escape", true, 0.2);
+    r.setFrame(13);
+    r.press("pauseButton", 0.21);
+    r.command(nlohmann::json{{"at", 0.5}, {"do", "probe"}, {"obj", "wolf"}}, 0.21);
+    r.key("escape", false, 0.21);
+    const ScriptPlayer script = ScriptPlayer::fromText(out.str(), "by frame");
+    const auto& c = script.commands();
+    ASSERT_EQ(c.size(), 6u) << out.str();
+    const int64_t frames[] = {12, 12, 12, 13, 13, 13};
+    for (size_t i = 0; i < c.size(); ++i) {
+        EXPECT_TRUE(c[i].byFrame) << i;
+        EXPECT_EQ(c[i].frame, frames[i]) << i;
+    }
+    EXPECT_EQ(c[0].body["value"].get<float>(), 0.3333333f);
+    EXPECT_EQ(c[1].body["value"].get<float>(), 0.3333334f);
+    EXPECT_EQ(c[2].body["do"], "key");
+    EXPECT_EQ(c[2].body["action"], "down");
+    EXPECT_EQ(c[4].body["do"], "probe");
+    EXPECT_FALSE(c[4].body.contains("at")) << "the script's own time goes, the frame it ran at stays";
+    EXPECT_EQ(c[5].body["action"], "up");
 }
 
 TEST(Recorder, RefusesAFileItCannotWrite) {

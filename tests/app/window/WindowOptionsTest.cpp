@@ -21,6 +21,19 @@ Parsed parse(const std::string& line, WindowOptions* window) {
     return parseCommandLine(static_cast<int>(argv.size()), argv.data(), window);
 }
 
+TEST(WindowOptions, AFrameTimeGivenFixesTheWindowsFrames) {
+    WindowOptions fixed, real;
+    Parsed r = parse("--dt 0.02 --seed 7 --record /tmp/r.jsonl", &fixed);
+    ASSERT_TRUE(std::holds_alternative<HeadlessOptions>(r)) << std::get<std::string>(r);
+    EXPECT_TRUE(fixed.fixedFrameTime);
+    EXPECT_FLOAT_EQ(std::get<HeadlessOptions>(r).dt, 0.02f);
+    EXPECT_EQ(std::get<HeadlessOptions>(r).seed, 7u);
+    r = parse("--record /tmp/r.jsonl", &real);
+    ASSERT_TRUE(std::holds_alternative<HeadlessOptions>(r)) << std::get<std::string>(r);
+    EXPECT_FALSE(real.fixedFrameTime) << "real time unless asked";
+    EXPECT_TRUE(std::holds_alternative<std::string>(parse("--dt 0", &real)));
+}
+
 TEST(WindowOptions, ReadAlongsideTheSharedOnes) {
     WindowOptions w;
     Parsed r =

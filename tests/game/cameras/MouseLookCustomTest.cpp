@@ -101,5 +101,33 @@ TEST_F(MouseLookCustomTest, EachModeTurnsItsOwnAngles) {
     }
 }
 
+TEST_F(MouseLookCustomTest, ThePlayersSensitivityAndInversionScaleTheDrag) {
+    using Id = PlayerSettings::Id;
+    struct Case {
+        int sensitivity;
+        bool invertX, invertY;
+        float heading, rotationY;  // after one drag of (1, 1) from rest, 15 degrees a unit
+    };
+    const Case cases[] = {
+        {100, false, false, 15, 15},
+        {200, false, false, 30, 30},
+        {50, true, false, 352.5f, 7.5f},
+        {100, false, true, 15, -15},
+    };
+    start();
+    PlayerSettings& player = engine().playerSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sensitivity);
+        player.set(Id::AimSensitivity, c.sensitivity);
+        player.set(Id::InvertX, c.invertX);
+        player.set(Id::InvertY, c.invertY);
+        look_->rotationY = 0;
+        viewer_.setLocalEulerAngles({0, 0, 0});
+        drag(1, 1, false);
+        EXPECT_FLOAT_EQ(look_->rotationY, c.rotationY);
+        EXPECT_TRUE(test::sameAngle(viewer_.localEulerAngles().y, c.heading));
+    }
+}
+
 }  // namespace
 }  // namespace qb

@@ -1,6 +1,7 @@
 #include "app/window/portable/InputBindings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/engine/Scene.h"
@@ -19,11 +20,11 @@ constexpr const char* kJump = "jumpButton";
 constexpr const char* kAttack = "attackButton";
 constexpr const char* kTurret = "turretButton turretExitButton";
 constexpr const char* kFire = "shootButton turretFireButton heliGunButton";
-// Escape and the pad's start pause in play; paused, they close the controls help if it shows, else
-// resume. F1 opens and closes the help: from the pause panel, or in play by the HUD's help button,
-// which pauses first.
+// Escape and the pad's start pause in play; paused, they close the controls help or the settings if
+// either shows, else resume. F1 opens and closes the help: from the pause panel, or in play by the HUD's help
+// button, which pauses first.
 constexpr const char* kPause = InputBindings::kPauseButton;
-constexpr const char* kBack = "controlsHelpCloseButton pauseResumeButton";
+constexpr const char* kBack = "controlsHelpCloseButton settingsCloseButton pauseResumeButton";
 constexpr const char* kHelp = "controlsHelpCloseButton controlsButton helpButton";
 
 // clang-format off
@@ -148,32 +149,157 @@ Button* InputBindings::firstAnswering(Scene& scene, std::string_view names) {
     return nullptr;
 }
 
-InputBindings::HelpColumns InputBindings::help() {
-    struct Line {
-        std::string action, keys, pad;
-    };
-    std::vector<Line> lines;
-    auto add = [](std::string& list, const std::string& name) { list += (list.empty() ? "" : ", ") + name; };
-    for (size_t i = 0; i < std::size(kDefaults); ++i) {
-        const Binding& b = kDefaults[i];
-        if (find(b.device, b.name) != static_cast<int>(i)) continue;
-        const std::string action = b.axis  ? std::string(b.axis) + (b.direction > 0 ? "+" : "-")
-                                   : b.key ? std::string(b.key)
-                                           : std::string(b.button ? b.button : "");
-        auto line =
-            std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.action == action; });
-        if (line == lines.end()) {
-            lines.push_back({action, "", ""});
-            line = lines.end() - 1;
-            // An axis's stick comes first among the pad's ways to it.
-            for (int st = 0; b.axis && st < kStickCount; ++st)
-                if (std::string_view(kStickAxes[st]) == b.axis)
-                    add(line->pad, kStickWays[st][b.direction > 0 ? 0 : 1]);
+namespace {
+
+// What the help calls a binding's action: its axis and direction, its virtual key or its buttons.
+std::string actionName(const InputBindings::Binding& b) {
+    return b.axis  ? std::string(b.axis) + (b.direction > 0 ? "+" : "-")
+           : b.key ? std::string(b.key)
+                   : std::string(b.button ? b.button : "");
+}
+
+std::string idOf(const std::string& label) {
+    std::string id;
+    for (unsigned char c : label)
+        if (std::isalnum(c)) id += static_cast<char>(std::tolower(c));
+    return id;
+}
+
+struct Grouping {
+    std::vector<InputBindings::Action> actions;
+    std::vector<std::string> names;  // the action names, by action
+    std::vector<int> of;             // per row
+};
+
+const Grouping& grouping() {
+    static const Grouping g = [] {
+        Grouping g;
+        for (size_t i = 0; i < std::size(kDefaults); ++i) {
+            const InputBindings::Binding& b = kDefaults[i];
+            const int first = InputBindings::find(b.device, b.name);
+            if (first != static_cast<int>(i)) {
+                g.of.push_back(g.of[first]);
+                continue;
+            }
+            const std::string name = actionName(b);
+            auto at = std::find(g.names.begin(), g.names.end(), name);
+            if (at == g.names.end()) {
+                g.names.push_back(name);
+                const std::string label = shown(std::begin(kLabels), std::end(kLabels), name);
+                g.actions.push_back({idOf(label), label});
+                at = g.names.end() - 1;
+            }
+            g.of.push_back(static_cast<int>(at - g.names.begin()));
         }
-        if (b.device == Device::Keyboard)
-            add(line->keys, b.name);
+        return g;
+    }();
+    return g;
+}
+
+// A list written "W, Up" names that one already: a key's later rows repeat it.
+bool lists(const std::string& list, const std::string& name) {
+    for (size_t at = 0; at <= list.size();) {
+        const size_t comma = std::min(list.find(", ", at), list.size());
+        if (list.compare(at, comma - at, name) == 0) return true;
+        at = comma + 2;
+    }
+    return false;
+}
+
+void addTo(std::string& list, const std::string& name) {
+    if (!lists(list, name)) list += (list.empty() ? "" : ", ") + name;
+}
+
+std::vector<std::string> defaultNames() {
+    std::vector<std::string> names;
+    for (const InputBindings::Binding& b : kDefaults) names.emplace_back(b.name);
+    return names;
+}
+
+}  // namespace
+
+const std::vector<InputBindings::Action>& InputBindings::actions() {
+    return grouping().actions;
+}
+
+int InputBindings::actionOf(int binding) {
+    return grouping().of[binding];
+}
+
+InputBindings::HelpColumns InputBindings::help() {
+    static const std::vector<std::string> names = defaultNames();
+    return helpOf(names);
+}
+
+InputBindings::HelpColumns InputBindings::currentHelp() const {
+    return helpOf(names_);
+}
+
+std::string InputBindings::boundNames(int action, Device device) const {
+    std::string list;
+    for (size_t i = 0; i < names_.size(); ++i) {
+        if (kDefaults[i].device != device || actionOf(static_cast<int>(i)) != action || names_[i].empty())
+            continue;
+        const std::string shownName = device == Device::Keyboard
+                                          ? names_[i]
+                                          : shown(std::begin(kPadNames), std::end(kPadNames), names_[i]);
+        addTo(list, shownName);
+    }
+    return list.empty() ? "-" : list;
+}
+
+void InputBindings::reset() {
+    releaseAll();
+    names_ = defaultNames();
+    chain();
+}
+
+void InputBindings::rebind(int action, Device device, std::string_view name) {
+    releaseAll();
+    auto own = [&](size_t i) {
+        return kDefaults[i].device == device && actionOf(static_cast<int>(i)) == action;
+    };
+    // The rows that take the new name: those of the action's first key now or, when an earlier
+    // choice left it none, those of its first key by default.
+    std::string keep;
+    bool byDefault = false;
+    for (size_t i = 0; i < names_.size() && keep.empty(); ++i)
+        if (own(i) && !names_[i].empty()) keep = names_[i];
+    for (size_t i = 0; i < names_.size() && keep.empty(); ++i)
+        if (own(i)) {
+            keep = kDefaults[i].name;
+            byDefault = true;
+        }
+    for (size_t i = 0; i < names_.size(); ++i) {
+        if (own(i)) {
+            const bool takes = byDefault ? keep == kDefaults[i].name : keep == names_[i];
+            names_[i] = takes ? std::string(name) : std::string();
+        } else if (!name.empty() && kDefaults[i].device == device && names_[i] == name) {
+            names_[i].clear();
+        }
+    }
+    chain();
+}
+
+InputBindings::HelpColumns InputBindings::helpOf(std::span<const std::string> names) {
+    struct Line {
+        std::string keys, pad;
+    };
+    const Grouping& g = grouping();
+    std::vector<Line> lines(g.actions.size());
+    // An axis's stick comes first among the pad's ways to it.
+    for (size_t a = 0; a < g.names.size(); ++a)
+        for (int st = 0; st < kStickCount; ++st)
+            for (const char* way : {"+", "-"})
+                if (g.names[a] == std::string(kStickAxes[st]) + way)
+                    addTo(lines[a].pad, kStickWays[st][way[0] == '+' ? 0 : 1]);
+    for (size_t i = 0; i < std::size(kDefaults); ++i) {
+        if (names[i].empty()) continue;
+        Line& line = lines[g.of[i]];
+        if (kDefaults[i].device == Device::Keyboard)
+            addTo(line.keys, names[i]);
         else
-            add(line->pad, shown(std::begin(kPadNames), std::end(kPadNames), b.name));
+            addTo(line.pad, shown(std::begin(kPadNames), std::end(kPadNames), names[i]));
     }
     HelpColumns help;
     auto row = [&](const std::string& action, const std::string& keys, const std::string& pad) {
@@ -181,7 +307,7 @@ InputBindings::HelpColumns InputBindings::help() {
         help.keyboard += (keys.empty() ? "-" : keys) + "\n";
         help.gamepad += (pad.empty() ? "-" : pad) + "\n";
     };
-    for (const Line& l : lines) row(shown(std::begin(kLabels), std::end(kLabels), l.action), l.keys, l.pad);
+    for (size_t a = 0; a < lines.size(); ++a) row(g.actions[a].label, lines[a].keys, lines[a].pad);
     row("Full screen", std::string(kFullscreenKey) + ", Alt+Enter", "");
     row("Screenshot", kScreenshotKey, "");
     for (std::string* column : {&help.actions, &help.keyboard, &help.gamepad}) column->pop_back();
@@ -200,15 +326,19 @@ InputBindings::InputBindings(Input& input) : input_(input) {
         keyOf_.push_back(b.key ? input_.keyId(b.key) : -1);
     }
     held_.assign(std::size(kDefaults), false);
-    next_.assign(std::size(kDefaults), -1);
-    for (size_t i = 0; i < std::size(kDefaults); ++i)
-        for (size_t j = i + 1; j < std::size(kDefaults); ++j)
-            if (kDefaults[j].device == kDefaults[i].device &&
-                std::string_view(kDefaults[j].name) == kDefaults[i].name) {
+    names_ = defaultNames();
+    chain();
+    for (int s = 0; s < kStickCount; ++s) stickAxis_[s] = axisIndex(kStickAxes[s]);
+}
+
+void InputBindings::chain() {
+    next_.assign(names_.size(), -1);
+    for (size_t i = 0; i < names_.size(); ++i)
+        for (size_t j = i + 1; !names_[i].empty() && j < names_.size(); ++j)
+            if (kDefaults[j].device == kDefaults[i].device && names_[j] == names_[i]) {
                 next_[i] = static_cast<int>(j);
                 break;
             }
-    for (int s = 0; s < kStickCount; ++s) stickAxis_[s] = axisIndex(kStickAxes[s]);
 }
 
 int InputBindings::axisIndex(const char* name) {
@@ -227,7 +357,10 @@ const char* InputBindings::setHeld(int binding, bool held) {
         (b.direction > 0 ? axis.plus : axis.minus) += held ? 1 : -1;
         refresh(axis);
     }
-    if (keyOf_[binding] >= 0) input_.setKey(keyOf_[binding], held);
+    if (keyOf_[binding] >= 0) {
+        input_.setKey(keyOf_[binding], held);
+        if (onKeyChanged) onKeyChanged(b.key, held);
+    }
     return held ? b.button : nullptr;
 }
 
@@ -240,6 +373,10 @@ void InputBindings::setStick(Stick stick, float raw) {
 void InputBindings::releaseAll() {
     for (size_t i = 0; i < held_.size(); ++i) setHeld(static_cast<int>(i), false);
     for (int s = 0; s < kStickCount; ++s) setStick(static_cast<Stick>(s), 0);
+}
+
+bool InputBindings::drives(Input::Id axis) const {
+    return std::any_of(axes_.begin(), axes_.end(), [axis](const Axis& a) { return a.id == axis; });
 }
 
 void InputBindings::setOnScreen(std::span<const Reading> readings) {

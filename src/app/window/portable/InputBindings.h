@@ -18,6 +18,10 @@
 // first that presses one ends the search, so a key can pause in play and resume when paused.
 //
 // The controls help is written from these rows, so it never tells of a key that does something else.
+//
+// The player may rebind an action (a line of the help) to one key and one pad button of their own,
+// or unbind it: its rows then answer to the new name, and a key taken from another action leaves
+// that one. Stored under the action's id, the help's label in lower case letters and digits only.
 #include <array>
 #include <functional>
 #include <span>
@@ -63,7 +67,29 @@ public:
     struct HelpColumns {
         std::string actions, keyboard, gamepad;
     };
+    // The defaults' help, and the help of the bindings as they are now.
     static HelpColumns help();
+    HelpColumns currentHelp() const;
+
+    // The actions as the help lists them, with the rows of each.
+    struct Action {
+        std::string id, label;
+    };
+    static const std::vector<Action>& actions();
+    // The action a binding belongs to: that of its key's first default row.
+    static int actionOf(int binding);
+    // The key or pad button a binding answers to now; empty when unbound.
+    const std::string& name(int binding) const { return names_[binding]; }
+    // The action's keys (or pad buttons) now, as the help writes them; "-" when none.
+    std::string boundNames(int action, Device device) const;
+    // Every binding as the defaults have it.
+    void reset();
+    // The action answers to that key or pad button alone from now on; an empty name unbinds it.
+    void rebind(int action, Device device, std::string_view name);
+    // The pad's trigger or a stick counts as pressed, for a rebinding, only past this travel and
+    // only after it rested below kCaptureRest, so a drifting stick or a resting finger binds nothing.
+    static constexpr float kCapturePress = 0.6f;
+    static constexpr float kCaptureRest = 0.4f;
 
     enum class Stick { LeftX, LeftY, RightX, RightY };
     static constexpr int kStickCount = 4;
@@ -91,8 +117,13 @@ public:
     // combined value is put back in their place.
     void setOnScreen(std::span<const Reading> readings);
 
+    // True when keys, the pad or the on-screen joysticks' readings here make up that axis.
+    bool drives(Input::Id axis) const;
+
     // Told of every change of an axis's value, after combining.
     std::function<void(const std::string& axis, float value)> onAxisChanged;
+    // Told of every virtual key a binding holds or lets go.
+    std::function<void(const char* key, bool held)> onKeyChanged;
 
 private:
     struct Axis {
@@ -106,6 +137,8 @@ private:
     int axisIndex(const char* name);
     // restore: the engine's value may be another writer's; write the combined one whatever it was.
     void refresh(Axis& axis, bool restore = false);
+    void chain();
+    static HelpColumns helpOf(std::span<const std::string> names);
 
     Input& input_;
     std::vector<Axis> axes_;
@@ -114,6 +147,7 @@ private:
     std::vector<Input::Id> keyOf_;
     std::vector<bool> held_;
     std::vector<int> next_;
+    std::vector<std::string> names_;
     std::array<int, kStickCount> stickAxis_{};
 };
 

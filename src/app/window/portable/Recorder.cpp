@@ -27,43 +27,72 @@ void Recorder::axis(const std::string& name, float value, double t) {
     auto it = std::find_if(axes_.begin(), axes_.end(), [&](const Written& w) { return w.axis == name; });
     const float last = it == axes_.end() ? 0.0f : it->value;
     const bool settled = (value == 0 || std::fabs(value) == 1) && value != last;
-    if (!settled && std::fabs(value - last) <= kAxisStep) return;
+    // By frame, a replay must meet every value exactly.
+    const bool exact = frame_ >= 0;
+    if (exact ? value == last : !settled && std::fabs(value - last) <= kAxisStep) return;
     if (it == axes_.end())
         axes_.push_back({name, value});
     else
         it->value = value;
-    write(nlohmann::ordered_json{
-        {"at", ceilMillis(t)}, {"do", "axis"}, {"name", name}, {"value", roundValue(value)}}
-              .dump());
+    nlohmann::ordered_json l = line(t);
+    l["do"] = "axis";
+    l["name"] = name;
+    l["value"] = exact ? static_cast<double>(value) : roundValue(value);
+    write(l);
 }
 
 void Recorder::press(std::string_view object, double t) {
-    write(
-        nlohmann::ordered_json{{"at", ceilMillis(t)}, {"do", "press"}, {"obj", std::string(object)}}.dump());
+    nlohmann::ordered_json l = line(t);
+    l["do"] = "press";
+    l["obj"] = std::string(object);
+    write(l);
+}
+
+void Recorder::key(std::string_view name, bool down, double t) {
+    nlohmann::ordered_json l = line(t);
+    l["do"] = "key";
+    l["name"] = std::string(name);
+    l["action"] = down ? "down" : "up";
+    write(l);
+}
+
+void Recorder::command(const nlohmann::json& body, double t) {
+    nlohmann::ordered_json l = line(t);
+    for (auto it = body.begin(); it != body.end(); ++it)
+        if (it.key() != "at" && it.key() != "frame") l[it.key()] = *it;
+    write(l);
+}
+
+nlohmann::ordered_json Recorder::line(double t) const {
+    if (frame_ >= 0) return {{"frame", frame_}};
+    return {{"at", ceilMillis(t)}};
 }
 
 namespace {
 
-nlohmann::ordered_json callLine(double t, std::string_view objectPath, const char* type, const char* op) {
-    return {{"at", ceilMillis(t)},
-            {"do", "call"},
-            {"target", "@" + std::string(objectPath) + "#" + type},
-            {"op", op},
-            {"args", nlohmann::ordered_json::array()}};
+void addCall(nlohmann::ordered_json& l, std::string_view objectPath, const char* type, const char* op) {
+    l["do"] = "call";
+    l["target"] = "@" + std::string(objectPath) + "#" + type;
+    l["op"] = op;
+    l["args"] = nlohmann::ordered_json::array();
 }
 
 }  // namespace
 
 void Recorder::toggle(std::string_view objectPath, double t) {
-    write(callLine(t, objectPath, "Toggle", "toggle").dump());
+    nlohmann::ordered_json l = line(t);
+    addCall(l, objectPath, "Toggle", "toggle");
+    write(l);
 }
 
 void Recorder::hold(std::string_view objectPath, bool down, double t) {
-    write(callLine(t, objectPath, "Button", down ? "hold" : "release").dump());
+    nlohmann::ordered_json l = line(t);
+    addCall(l, objectPath, "Button", down ? "hold" : "release");
+    write(l);
 }
 
-void Recorder::write(const std::string& line) {
-    *out_ << line << '\n';
+void Recorder::write(const nlohmann::ordered_json& body) {
+    *out_ << body.dump() << '\n';
     out_->flush();
 }
 

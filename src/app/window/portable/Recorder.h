@@ -7,9 +7,13 @@
 // An axis line is written when the value moves more than kAxisStep from the last one written, or
 // reaches rest (0) or an end (±1) it was not at: a wandering stick does not flood the script, and a
 // released stick never stays a little off centre in the replay. Times are rounded up to the
-// millisecond, never before the frame that acted.
+// millisecond, never before the frame that acted. A session played at a fixed frame time (--dt)
+// is written by frame instead, every axis value exact, so it replays frame for frame: setFrame()
+// tells the frame each time.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -35,9 +39,18 @@ public:
     void toggle(std::string_view objectPath, double unscaledTime);
     // A button that acts while held went down or was let go: the script calls its hold or release.
     void hold(std::string_view objectPath, bool down, double unscaledTime);
+    // A key went down or up, by its virtual key's name.
+    void key(std::string_view name, bool down, double unscaledTime);
+    // A command the session's own script ran, written as it ran.
+    void command(const nlohmann::json& body, double unscaledTime);
+
+    // From now on lines carry this frame, not their time.
+    void setFrame(int64_t frame) { frame_ = frame; }
 
 private:
-    void write(const std::string& line);
+    // The line's "at" or "frame", then its body.
+    nlohmann::ordered_json line(double unscaledTime) const;
+    void write(const nlohmann::ordered_json& body);
 
     std::ofstream file_;
     std::ostream* out_;
@@ -46,6 +59,7 @@ private:
         float value;
     };
     std::vector<Written> axes_;
+    int64_t frame_ = -1;  // -1: by time
 };
 
 }  // namespace qb

@@ -70,6 +70,13 @@ void AudioMixer::setLevels(SourceId source, float volume, float pitch) {
         }
 }
 
+void AudioMixer::setGains(float master, float music, float effects) {
+    std::lock_guard lock(mutex_);
+    master_ = master;
+    music_ = music;
+    effects_ = effects;
+}
+
 void AudioMixer::mix(float* out, int frames, int channels, int sampleRate) {
     if (frames <= 0 || channels <= 0 || sampleRate <= 0) return;
     const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(channels);
@@ -81,7 +88,8 @@ void AudioMixer::mix(float* out, int frames, int channels, int sampleRate) {
         const int n = v.clip->frames();
         const double end = n;
         const double step = static_cast<double>(v.pitch) * v.clip->sampleRate() / sampleRate;
-        if (v.muted || v.volume <= 0) {
+        const float volume = v.volume * master_ * (v.clip->music() ? music_ : effects_);
+        if (v.muted || volume <= 0) {
             v.position += step * frames;
             if (v.position >= end) {
                 if (v.loop)
@@ -103,7 +111,7 @@ void AudioMixer::mix(float* out, int frames, int channels, int sampleRate) {
             const int i = static_cast<int>(v.position);
             const float frac = static_cast<float>(v.position - i);
             const float next = i + 1 < n ? s[i + 1] : (v.loop ? s[0] : 0.0f);
-            const float x = (s[i] + (next - s[i]) * frac) * v.volume;
+            const float x = (s[i] + (next - s[i]) * frac) * volume;
             float* o = out + static_cast<size_t>(f) * static_cast<size_t>(channels);
             for (int c = 0; c < channels; ++c) o[c] += x;
             v.position += step;

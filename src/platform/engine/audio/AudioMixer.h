@@ -32,6 +32,10 @@ public:
     void setLoop(SourceId source, bool loop);
     void setLevels(SourceId source, float volume, float pitch);
 
+    // The player's volumes, each 0..1: every voice by the master, music clips by the music volume,
+    // the rest by the effects volume.
+    void setGains(float master, float music, float effects);
+
     // Overwrites frames × channels interleaved samples: every audible voice, resampled by its pitch
     // to sampleRate, summed and clamped to [-1, 1]. Voices advance by that many frames.
     void mix(float* out, int frames, int channels, int sampleRate);
@@ -55,6 +59,7 @@ private:
     std::mutex mutex_;
     std::array<Voice, kMaxVoices> voices_{};
     uint64_t serial_ = 0;
+    float master_ = 1, music_ = 1, effects_ = 1;
 };
 
 }  // namespace qb

@@ -63,7 +63,11 @@ ClipSynth::ClipSynth(const json& desc, const std::string& file) : file_(file) {
     if (!desc.is_object())
         throw SoundError(file +
                          ": a clip file is {\"sampleRate\": 22050, \"length\": 1.0, \"layers\": [...]}");
-    onlyKeys(desc, {"sampleRate", "length", "layers"}, "", file);
+    onlyKeys(desc, {"sampleRate", "length", "layers", "music"}, "", file);
+    if (auto it = desc.find("music"); it != desc.end()) {
+        if (!it->is_boolean()) fail(file, "music", "expected true or false");
+        music_ = it->get<bool>();
+    }
     if (auto it = desc.find("sampleRate"); it != desc.end()) {
         if (!it->is_number_integer() || it->get<long long>() < kMinRate || it->get<long long>() > kMaxRate)
             fail(file, "sampleRate",
@@ -193,7 +197,7 @@ std::unique_ptr<SoundClip> ClipSynth::render(std::string name) const {
     for (size_t i = 0; i < layers_.size(); ++i)
         renderLayer(layers_[i], 0x9E3779B9u * static_cast<unsigned>(i + 1), samples);
     for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
-    return std::make_unique<SoundClip>(std::move(name), sampleRate_, std::move(samples));
+    return std::make_unique<SoundClip>(std::move(name), sampleRate_, std::move(samples), music_);
 }
 
 }  // namespace qb

@@ -10,6 +10,7 @@
 // for noise, freq is an optional low-pass cut-off (absent: white noise). A layer runs from start
 // for duration seconds (default: to the clip's end); its envelope rises over attack, falls over
 // decay to sustain, and reaches zero over release at the layer's end, so no layer ends in a click.
+// "music": true marks the game's music, which the player's music volume sets apart from effects.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -55,6 +56,7 @@ private:
     std::string file_;
     int sampleRate_ = 22050;
     double length_ = 0;
+    bool music_ = false;
     std::vector<Layer> layers_;
 };
 

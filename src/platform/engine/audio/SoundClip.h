@@ -8,8 +8,8 @@ namespace qb {
 
 class SoundClip {
 public:
-    SoundClip(std::string name, int sampleRate, std::vector<float> samples)
-        : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {}
+    SoundClip(std::string name, int sampleRate, std::vector<float> samples, bool music = false)
+        : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)), music_(music) {}
     SoundClip(const SoundClip&) = delete;
     SoundClip& operator=(const SoundClip&) = delete;
 
@@ -19,12 +19,15 @@ public:
     const std::vector<float>& samples() const { return samples_; }
     int frames() const { return static_cast<int>(samples_.size()); }
     // Seconds, at a pitch of 1.
+    // Music follows the player's music volume; every other clip the effects volume.
+    bool music() const { return music_; }
     double length() const { return static_cast<double>(samples_.size()) / sampleRate_; }
 
 private:
     std::string name_;
     int sampleRate_;
     std::vector<float> samples_;
+    bool music_;
 };
 
 }  // namespace qb

@@ -104,6 +104,27 @@ TEST(AudioMixerTest, MutedVoicesAreSilentButKeepTheirPlace) {
     EXPECT_EQ(peak(mixed(m, 10)), 0.0f);
 }
 
+TEST(AudioMixerTest, ThePlayersVolumesScaleMusicAndEffectsApart) {
+    SoundClip music("m", 1000, std::vector<float>(100, 0.5f), true);
+    SoundClip effect = clip(std::vector<float>(100, 0.5f));
+    struct Case {
+        float master, music, effects, expected;
+    };
+    // One music voice and one effect voice, both at 0.5.
+    const Case cases[] = {
+        {1, 1, 1, 1.0f}, {0.5f, 1, 1, 0.5f},    {1, 0, 1, 0.5f},
+        {1, 1, 0, 0.5f}, {1, 0.2f, 0.6f, 0.4f}, {0, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.master << " " << c.music << " " << c.effects);
+        AudioMixer m;
+        m.setGains(c.master, c.music, c.effects);
+        m.play(a, music, true, 1, 1, false);
+        m.play(b, effect, true, 1, 1, false);
+        EXPECT_NEAR(mixed(m, 1)[0], c.expected, 1e-6f);
+    }
+}
+
 TEST(AudioMixerTest, PlayReplacesTheClipButNotTheOneShots) {
     SoundClip one = clip(std::vector<float>(50, 0.1f)), two = clip(std::vector<float>(50, 0.2f)),
               three = clip(std::vector<float>(50, 0.3f));

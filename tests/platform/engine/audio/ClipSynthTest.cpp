@@ -124,6 +124,13 @@ TEST(ClipSynthTest, LoudLayersClampInsteadOfWrapping) {
     for (int i = 662; i < 1984; ++i) ASSERT_EQ(std::abs(clip->samples()[i]), 1.0f) << i;
 }
 
+TEST(ClipSynthTest, OnlyTheMusicIsMarkedAsMusic) {
+    const json layers = json::array({{{"wave", "sine"}, {"freq", 440}}});
+    EXPECT_TRUE(render({{"length", 0.1}, {"music", true}, {"layers", layers}})->music());
+    EXPECT_FALSE(render({{"length", 0.1}, {"music", false}, {"layers", layers}})->music());
+    EXPECT_FALSE(render({{"length", 0.1}, {"layers", layers}})->music());
+}
+
 TEST(ClipSynthTest, BadDescriptionsNameTheFileAndTheField) {
     const json sine = {{"wave", "sine"}, {"freq", 440}};
     auto with = [&](json layer) { return json{{"length", 1.0}, {"layers", {std::move(layer)}}}; };
@@ -139,6 +146,7 @@ TEST(ClipSynthTest, BadDescriptionsNameTheFileAndTheField) {
     const std::vector<Case> cases = {
         {json::array(), "a clip file is"},
         {{{"length", 1.0}, {"layers", {sine}}, {"loop", true}}, "field \"loop\": unknown field"},
+        {{{"length", 1.0}, {"layers", {sine}}, {"music", 1}}, "field \"music\": expected true or false"},
         {{{"sampleRate", 100}, {"length", 1.0}, {"layers", {sine}}}, "field \"sampleRate\""},
         {{{"sampleRate", 22050.5}, {"length", 1.0}, {"layers", {sine}}}, "field \"sampleRate\""},
         {{{"layers", {sine}}}, "field \"length\": missing"},
