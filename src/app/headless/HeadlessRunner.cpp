@@ -17,7 +17,6 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitSceneFile = 3;
-constexpr int kExitNotCompleted = 4;
 }  // namespace
 
 int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
@@ -86,7 +85,7 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
         }
         if (bot) bot->runEnded();
         engine->shutdown();
-        if (bot && !bot->completed()) return kExitNotCompleted;
+        if (bot && !bot->completed()) return Autoplay::kExitNotCompleted;
     } catch (const SceneError& e) {
         err << "quillborn: " << e.what() << '\n';
         return kExitSceneFile;

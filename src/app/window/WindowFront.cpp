@@ -8,6 +8,7 @@
 
 #include "app/AllTypes.h"
 #include "app/headless/ScriptPlayer.h"
+#include "app/headless/autoplay/Autoplay.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/InputRouter.h"
 #include "app/window/Renderer.h"
@@ -158,6 +159,8 @@ int WindowFront::play(std::ostream& out, std::ostream& err) {
             return false;
         };
     }
+    // The bot plays in the window too, so a person can watch it.
+    std::optional<Autoplay> bot;
     engine_->onInput = [&] {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
@@ -165,9 +168,11 @@ int WindowFront::play(std::ostream& out, std::ostream& err) {
         if (recorder_ && window_.fixedFrameTime) recorder_->setFrame(engine_->time().frameCount());
         router_->poll(sdlWindow_);
         if (script) script->runDue(*engine_);
+        if (bot) bot->step();
     };
     engine_->onPresent = [this] { present(); };
     engine_->scenes().loadNow(options_.scene);
+    if (options_.autoplay) bot.emplace(*engine_, out);
     SDL_ShowWindow(sdlWindow_);
 
     FrameStats stats;
@@ -203,8 +208,9 @@ int WindowFront::play(std::ostream& out, std::ostream& err) {
         if (window_.showFps)
             if (auto line = stats.add(frame, work)) err << "quillborn: " << *line << '\n';
     }
+    if (bot) bot->runEnded();
     engine_->shutdown();
-    int code = 0;
+    int code = bot && !bot->completed() ? Autoplay::kExitNotCompleted : 0;
     if (!window_.screenshotPath.empty() && !screenshotTaken_) {
         err << "quillborn: the run ended before --screenshot-at; no screenshot taken\n";
         code = kExitFailure;

@@ -63,5 +63,20 @@ TEST(WindowSmoke, PlaysATinySceneAndSavesWhatItShows) {
     EXPECT_TRUE(magenta) << "the emissive lamp is missing or lit";
 }
 
+// The bot plays in the window as it does headless: its story on the output, and a level it had no
+// time to finish ends the run as not completed.
+TEST(WindowSmoke, TheBotPlaysInTheWindow) {
+    TempDir dir;
+    const GameRun run = runGame({"--scene", "Gameplay", "--data-dir", (dir.path() / "data").string(), "--autoplay",
+                                 "--dt", "0.05", "--seconds", "12"},
+                                dir.path() / "log.txt");
+    if (run.output.find("no display") != std::string::npos)
+        GTEST_SKIP() << "SDL's offscreen video driver does not open a window on this machine: " << run.output;
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_NE(run.output.find("autoplay: level 1: playing"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("autoplay: level 1: portal 1 reached at"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("autoplay: level 1: not completed"), std::string::npos) << run.output;
+}
+
 }  // namespace
 }  // namespace qb::test

@@ -38,6 +38,9 @@ class SceneObject;
 
 class Autoplay {
 public:
+    // The exit code of a run whose level the bot did not complete.
+    static constexpr int kExitNotCompleted = 4;
+
     Autoplay(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
 
     // One frame of play; the engine's input step calls it, before the physics and the game.
