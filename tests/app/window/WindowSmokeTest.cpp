@@ -67,8 +67,8 @@ TEST(WindowSmoke, PlaysATinySceneAndSavesWhatItShows) {
 // time to finish ends the run as not completed.
 TEST(WindowSmoke, TheBotPlaysInTheWindow) {
     TempDir dir;
-    const GameRun run = runGame({"--scene", "Gameplay", "--data-dir", (dir.path() / "data").string(), "--autoplay",
-                                 "--dt", "0.05", "--seconds", "12"},
+    const GameRun run = runGame({"--scene", "Gameplay", "--data-dir", (dir.path() / "data").string(),
+                                 "--autoplay", "--dt", "0.05", "--seconds", "12"},
                                 dir.path() / "log.txt");
     if (run.output.find("no display") != std::string::npos)
         GTEST_SKIP() << "SDL's offscreen video driver does not open a window on this machine: " << run.output;
