@@ -21,11 +21,11 @@ struct GameRun {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the built game with those arguments, its output to `log`, with no display and no runtime
+// Runs a program (its path first in `words`), its output to `log`, with no display and no runtime
 // folder, and on SDL's offscreen video driver unless `display` says otherwise ("VAR=value" lines in its
-// place, none for a machine without a display).
-inline GameRun runGame(const std::vector<std::string>& args, const std::filesystem::path& log,
-                       const std::vector<std::string>& display = {"SDL_VIDEODRIVER=offscreen"}) {
+// place, none for a machine without a display, or for a program that brings its own, as xvfb-run does).
+inline GameRun runProgram(const std::vector<std::string>& words, const std::filesystem::path& log,
+                          const std::vector<std::string>& display = {"SDL_VIDEODRIVER=offscreen"}) {
     auto replaced = [](const std::string& var) {
         for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=",
                                  "LP_NUM_THREADS=", "ASAN_OPTIONS=", "XDG_RUNTIME_DIR="})
@@ -47,9 +47,8 @@ inline GameRun runGame(const std::vector<std::string>& args, const std::filesyst
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<std::string> words{QB_QUILLBORN_EXE};
-    words.insert(words.end(), args.begin(), args.end());
-    for (std::string& w : words) argv.push_back(w.data());
+    std::vector<std::string> owned = words;
+    for (std::string& w : owned) argv.push_back(w.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t files;
@@ -68,6 +67,14 @@ inline GameRun runGame(const std::vector<std::string>& args, const std::filesyst
     text << std::ifstream(log).rdbuf();
     run.output = text.str();
     return run;
+}
+
+// The built game with those arguments, as runProgram runs it.
+inline GameRun runGame(const std::vector<std::string>& args, const std::filesystem::path& log,
+                       const std::vector<std::string>& display = {"SDL_VIDEODRIVER=offscreen"}) {
+    std::vector<std::string> words{QB_QUILLBORN_EXE};
+    words.insert(words.end(), args.begin(), args.end());
+    return runProgram(words, log, display);
 }
 
 }  // namespace qb::test

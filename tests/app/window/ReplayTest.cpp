@@ -1,10 +1,7 @@
 // A window session recorded at a fixed frame time replays headless to the same trace: the window is
 // driven by a script under Xvfb (its keys go in as the window's own key events, so they act through
 // the bindings and the recorder hears them as a player's), and the recording is played headless.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,8 +13,7 @@
 #include <vector>
 
 #include "../../platform/engine/TempDir.h"
-
-extern char** environ;
+#include "GameProcess.h"
 
 namespace qb::test {
 namespace {
@@ -32,43 +28,6 @@ fs::path onPath(const std::string& program) {
         if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0)
             return fs::path(dir) / program;
     return {};
-}
-
-// The program with those words, its output to `log`; the exit code.
-int spawn(std::vector<std::string> words, const fs::path& log) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string var = *e;
-        bool drop = false;
-        for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=",
-                                 "LP_NUM_THREADS=", "ASAN_OPTIONS="})
-            drop = drop || var.rfind(name, 0) == 0;
-        if (!drop) env.push_back(var);
-    }
-    env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back("LP_NUM_THREADS=2");
-    // Mesa's driver keeps a few allocations to the end that no suppression can name.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + (asan && *asan ? ":" : "") +
-                  "detect_leaks=0");
-    std::vector<char*> envp, argv;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    int code = -1;
-    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&files);
-    return code;
 }
 
 std::string readText(const fs::path& p) {
@@ -127,7 +86,8 @@ TEST(Replay, AWindowSessionRecordedAtAFixedFrameTimeReplaysHeadlessToTheSameTrac
           (d / "session.jsonl").string(), std::string("--record"), (d / "recorded.jsonl").string(),
           std::string("--trace"), (d / "window.jsonl").string()})
         window.push_back(w);
-    ASSERT_EQ(spawn(window, dir.path() / "window.log"), 0) << readText(dir.path() / "window.log");
+    const GameRun windowRun = runProgram(window, dir.path() / "window.log", {});
+    ASSERT_EQ(windowRun.exitCode, 0) << windowRun.output;
 
     std::vector<std::string> headless = {QB_QUILLBORN_EXE, "--headless"};
     headless.insert(headless.end(), common.begin(), common.end());
@@ -135,7 +95,8 @@ TEST(Replay, AWindowSessionRecordedAtAFixedFrameTimeReplaysHeadlessToTheSameTrac
          {std::string("--data-dir"), (d / "headlessdata").string(), std::string("--script"),
           (d / "recorded.jsonl").string(), std::string("--trace"), (d / "headless.jsonl").string()})
         headless.push_back(w);
-    ASSERT_EQ(spawn(headless, dir.path() / "headless.log"), 0) << readText(dir.path() / "headless.log");
+    const GameRun headlessRun = runProgram(headless, dir.path() / "headless.log", {});
+    ASSERT_EQ(headlessRun.exitCode, 0) << headlessRun.output;
 
     // The recording heard the keys themselves (Escape only as the buttons it pressed) and what they
     // did through the bindings.
