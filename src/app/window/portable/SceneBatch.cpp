@@ -150,8 +150,10 @@ void SceneBatch::build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec
         }
         const int shape = static_cast<int>(r->shape), detail = detailAt(r->shape, w.column(3), radius);
         ++detailCounts_[shape][detail];
-        depths_[shape].push_back(
-            {detail, dot(w.column(3) - eye, forward), static_cast<uint32_t>(byShape_[shape].size())});
+        // By the far side of its bounding sphere: a ground stretching past the horizon goes after
+        // everything standing on it, which hides most of it before it costs any shading.
+        depths_[shape].push_back({detail, dot(w.column(3) - eye, forward) + radius,
+                                  static_cast<uint32_t>(byShape_[shape].size())});
         fill(byShape_[shape].emplace_back(), w, h, r->color, r->emissive);
     }
     for (int shape = 0; shape < MeshRenderer::kShapeCount; ++shape) {

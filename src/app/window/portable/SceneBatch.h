@@ -1,11 +1,12 @@
 #pragma once
 // One frame's shapes: every live mesh renderer of a scene that may be in view, packed per shape in
-// the layout of the renderer's instance buffers, nearest first (by its centre's depth in the view),
-// so what stands in front hides the rest before it costs any shading. Round shapes are grouped by
+// the layout of the renderer's instance buffers, nearest first (by the far side of its bounding
+// sphere, in view depth), so what stands in front hides the rest before it costs any shading, and a
+// ground reaching past the horizon comes after all that stands on it. Round shapes are grouped by
 // how finely they need dividing for their size on screen, finest first, each group nearest first:
-// a ball a few pixels across costs a software renderer its vertices whether they show or not.
-// The lists keep their storage
-// from frame to frame: a steady scene allocates nothing once the largest frame has been seen.
+// a ball a few pixels across costs a software renderer its vertices whether they show or not. The
+// lists keep their storage from frame to frame: a steady scene allocates nothing once the largest
+// frame has been seen.
 #include <array>
 #include <cstdint>
 #include <vector>
