@@ -184,8 +184,11 @@ Renderer::Renderer() {
                     glGetUniformLocation(sky_, "uHorizon"), glGetUniformLocation(sky_, "uGrid"),
                     glGetUniformLocation(sky_, "uToSun"),   glGetUniformLocation(sky_, "uSunColor")};
     glGenVertexArrays(1, &skyVao_);
-    for (int s = 0; s < MeshRenderer::kShapeCount; ++s)
-        buildShape(ShapeMesh::build(static_cast<MeshRenderer::Shape>(s)), shapes_[s]);
+    for (int s = 0; s < MeshRenderer::kShapeCount; ++s) {
+        const auto shape = static_cast<MeshRenderer::Shape>(s);
+        const int levels = ShapeMesh::rounded(shape) ? ShapeMesh::kDetailLevels : 1;
+        for (int d = 0; d < levels; ++d) buildShape(ShapeMesh::build(shape, d), shapes_[s][d]);
+    }
     buildShape(ShapeMesh::puff(), puff_);
 }
 
@@ -195,7 +198,9 @@ Renderer::~Renderer() {
         const GLuint buffers[] = {b.vertices, b.indices, b.instances};
         glDeleteBuffers(3, buffers);
     };
-    for (ShapeBuffers& b : shapes_) release(b);
+    for (auto& levels : shapes_)
+        for (ShapeBuffers& b : levels)
+            if (b.vao) release(b);
     release(puff_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteProgram(lit_);
@@ -261,7 +266,10 @@ void Renderer::draw(const Scene& scene, const WeaponEffects& effects, int width,
     }
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 viewProjection = camera->projection(aspect) * camera->view();
-    batch_.build(scene, Frustum(viewProjection), camera->object().position(), camera->object().forward());
+    const float pixelsPerUnit =
+        0.5f * static_cast<float>(height) / std::tan(camera->effectiveFieldOfView() * kDeg2Rad * 0.5f);
+    batch_.build(scene, Frustum(viewProjection), camera->object().position(), camera->object().forward(),
+                 pixelsPerUnit);
     batch_.addShadows(scene);
     effects.addTo(batch_);
 
@@ -304,21 +312,33 @@ void Renderer::draw(const Scene& scene, const WeaponEffects& effects, int width,
 void Renderer::drawShapes(bool translucent) {
     for (int s = 0; s < MeshRenderer::kShapeCount; ++s) {
         const auto shape = static_cast<MeshRenderer::Shape>(s);
-        const auto& list = translucent ? batch_.translucent(shape) : batch_.instances(shape);
-        if (list.empty()) continue;
-        ShapeBuffers& b = translucent && shape == MeshRenderer::Shape::Sphere ? puff_ : shapes_[s];
-        glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-        // A fresh store each frame lets the driver hand over a new one instead of waiting for the
-        // last frame's draw; it grows by half again so a growing city reallocates rarely.
-        if (list.size() > b.capacity) b.capacity = list.size() + list.size() / 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity * sizeof(ShapeInstance)), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(ShapeInstance)),
-                        list.data());
-        glBindVertexArray(b.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(list.size()));
+        if (translucent) {
+            const auto& list = batch_.translucent(shape);
+            drawInstanced(shape == MeshRenderer::Shape::Sphere ? puff_ : shapes_[s][0], list.data(),
+                          list.size());
+            continue;
+        }
+        const ShapeInstance* next = batch_.instances(shape).data();
+        for (int d = 0; d < ShapeMesh::kDetailLevels; ++d) {
+            const auto count = static_cast<size_t>(batch_.detailCount(shape, d));
+            drawInstanced(shapes_[s][d], next, count);
+            next += count;
+        }
     }
+}
+
+void Renderer::drawInstanced(ShapeBuffers& b, const ShapeInstance* instances, size_t count) {
+    if (count == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, b.instances);
+    // A fresh store each frame lets the driver hand over a new one instead of waiting for the
+    // last frame's draw; it grows by half again so a growing city reallocates rarely.
+    if (count > b.capacity) b.capacity = count + count / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity * sizeof(ShapeInstance)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(ShapeInstance)), instances);
+    glBindVertexArray(b.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(count));
 }
 
 // After the sky, over everything solid: blended, tested against depth but leaving it alone, so

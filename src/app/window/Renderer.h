@@ -10,6 +10,7 @@
 #include <array>
 
 #include "app/window/portable/SceneBatch.h"
+#include "app/window/portable/ShapeMesh.h"
 #include "platform/engine/render/MeshRenderer.h"
 
 namespace qb {
@@ -17,7 +18,6 @@ namespace qb {
 class Camera;
 class Scene;
 class WeaponEffects;
-struct ShapeMesh;
 
 class Renderer {
 public:
@@ -37,6 +37,8 @@ private:
         size_t capacity = 0;  // instances the buffer holds
     };
     void buildShape(const ShapeMesh& mesh, ShapeBuffers& buffers);
+    // Hands count instances to the shape's buffers and draws them.
+    static void drawInstanced(ShapeBuffers& buffers, const ShapeInstance* instances, size_t count);
     // The solid shapes, or the see-through ones; both share each shape's buffers.
     void drawShapes(bool translucent);
     void drawTranslucent();
@@ -50,7 +52,8 @@ private:
     struct {
         GLint right, up, forward, zenith, horizon, grid, toSun, sunColor;
     } skyUniforms_{};
-    std::array<ShapeBuffers, MeshRenderer::kShapeCount> shapes_;
+    // Each shape at each detail level; boxes and planes have the first only.
+    std::array<std::array<ShapeBuffers, ShapeMesh::kDetailLevels>, MeshRenderer::kShapeCount> shapes_;
     ShapeBuffers puff_;  // see-through balls: smoke
     SceneBatch batch_;
 };

@@ -102,6 +102,47 @@ TEST_F(SceneBatchTest, NearestFirstSoHiddenPixelsFailTheDepthTestEarly) {
     EXPECT_EQ(order, (std::vector<float>{5, 6, 12, 30, 60}));
 }
 
+TEST(SceneBatch, DetailFallsAsTheRadiusOnScreenShrinks) {
+    const struct {
+        float pixels;
+        int detail;
+    } cases[] = {{500, 0}, {48, 0}, {47.9f, 1}, {12, 1}, {11.9f, 2}, {0.5f, 2}, {0, 2}};
+    for (const auto& c : cases) EXPECT_EQ(SceneBatch::detailFor(c.pixels), c.detail) << c.pixels;
+}
+
+// A unit ball (radius 0.5) at 100 pixels a unit at unit depth: 50 pixels at depth 1, 10 at 5.
+TEST_F(SceneBatchTest, RoundShapesGroupByDetailFinestFirstEachNearestFirst) {
+    const float depths[] = {5, 1.2f, 30, 2};
+    for (float z : depths) mesh("ball", Shape::Sphere, {0, 0, z});
+    mesh("box far off", Shape::Box, {0, 0, 30});
+    mesh("ball round the eye", Shape::Sphere, {0, 0, 0.3f});
+    start();
+    batch_.build(scene(), Frustum(camera_->projection(16.0f / 9.0f) * camera_->view()), Vec3::zero(),
+                 Vec3::forward(), 100);
+    std::vector<float> order;
+    for (const ShapeInstance& in : batch_.instances(Shape::Sphere)) order.push_back(in.model[11]);
+    // Radius with the bounding sphere's slack: sqrt(3) / 2 units, so 86.6 pixels at depth 1.
+    EXPECT_EQ(order, (std::vector<float>{0.3f, 1.2f, 2, 5, 30}));
+    EXPECT_EQ(batch_.detailCount(Shape::Sphere, 0), 2);  // round the eye, and 72 px at 1.2
+    EXPECT_EQ(batch_.detailCount(Shape::Sphere, 1), 2);  // 43 px at 2, 17 px at 5
+    EXPECT_EQ(batch_.detailCount(Shape::Sphere, 2), 1);  // 3 px at 30
+    // A box is a box at any size.
+    EXPECT_EQ(batch_.detailCount(Shape::Box, 0), 1);
+
+    // Effects added afterwards join their own group.
+    batch_.add(Shape::Sphere, Mat4::translation({0, 0, 40}), Vec3::one(), {1, 1, 1, 1});
+    batch_.add(Shape::Sphere, Mat4::translation({0, 0, 1}), Vec3::one(), {1, 1, 1, 1});
+    order.clear();
+    for (const ShapeInstance& in : batch_.instances(Shape::Sphere)) order.push_back(in.model[11]);
+    EXPECT_EQ(order, (std::vector<float>{0.3f, 1.2f, 1, 2, 5, 30, 40}));
+    EXPECT_EQ(batch_.detailCount(Shape::Sphere, 0), 3);
+    EXPECT_EQ(batch_.detailCount(Shape::Sphere, 2), 2);
+
+    // With no projection given every shape is drawn at its finest.
+    batch();
+    EXPECT_EQ(batch_.detailCount(Shape::Sphere, 0), 5);
+}
+
 TEST_F(SceneBatchTest, PlacesShapesThroughTheWholeHierarchy) {
     SceneObject& base = object("base");
     base.setLocalPosition({1, 2, 20});

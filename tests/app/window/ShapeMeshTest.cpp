@@ -47,6 +47,41 @@ TEST(ShapeMesh, EveryShapeIsClosedAndFacesOutwards) {
     }
 }
 
+// The coarser levels of a round shape are closed and face out too, each cheaper than the last;
+// boxes and planes stay as they are.
+TEST(ShapeMesh, CoarserDetailLevelsStayClosedAndCostLess) {
+    for (int s = 0; s < MeshRenderer::kShapeCount; ++s) {
+        const auto shape = static_cast<Shape>(s);
+        size_t finer = ShapeMesh::build(shape, 0).indices.size();
+        for (int d = 1; d < ShapeMesh::kDetailLevels; ++d) {
+            const ShapeMesh m = ShapeMesh::build(shape, d);
+            if (!ShapeMesh::rounded(shape)) {
+                EXPECT_EQ(m.indices.size(), finer) << s << " at " << d;
+                continue;
+            }
+            EXPECT_LT(m.indices.size(), finer) << s << " at " << d;
+            finer = m.indices.size();
+            double volume = 0;
+            for (size_t i = 0; i < m.indices.size(); i += 3) {
+                const Vec3 a = placed(m.vertices[m.indices[i]]), b = placed(m.vertices[m.indices[i + 1]]),
+                           c = placed(m.vertices[m.indices[i + 2]]);
+                volume += dot(a, cross(b, c)) / 6.0;
+            }
+            const double full = [&] {
+                const ShapeMesh f = ShapeMesh::build(shape, 0);
+                double v = 0;
+                for (size_t i = 0; i < f.indices.size(); i += 3)
+                    v += dot(placed(f.vertices[f.indices[i]]), cross(placed(f.vertices[f.indices[i + 1]]),
+                                                                     placed(f.vertices[f.indices[i + 2]]))) /
+                         6.0;
+                return v;
+            }();
+            EXPECT_LT(volume, full) << s << " at " << d;
+            EXPECT_GT(volume, full * 0.8) << s << " at " << d;
+        }
+    }
+}
+
 // The rough ball for smoke is closed and faces out like the others, at a fraction of their cost.
 TEST(ShapeMesh, PuffIsAClosedRoughBall) {
     const ShapeMesh puff = ShapeMesh::puff();

@@ -23,7 +23,23 @@ constexpr float kShadowThickness = 0.002f;
 constexpr float kShadowRayLift = 0.1f;
 // Inner, darker core of the blob, as a fraction of its radius; two discs read as a soft edge.
 constexpr float kShadowCore = 0.62f;
+// Bounding radii on screen, in pixels, down to which each detail level is drawn.
+constexpr float kDetailRadius[ShapeMesh::kDetailLevels - 1] = {48, 12};
 }  // namespace
+
+int SceneBatch::detailFor(float radiusPixels) {
+    int detail = 0;
+    while (detail < ShapeMesh::kDetailLevels - 1 && radiusPixels < kDetailRadius[detail]) ++detail;
+    return detail;
+}
+
+int SceneBatch::detailAt(MeshRenderer::Shape shape, Vec3 center, float radius) const {
+    if (!ShapeMesh::rounded(shape) || pixelsPerUnit_ <= 0) return 0;
+    const float depth = dot(center - eye_, forward_);
+    // Round the eye, or reaching past it: as fine as it gets.
+    if (depth <= radius) return 0;
+    return detailFor(radius * pixelsPerUnit_ / depth);
+}
 
 std::array<float, 4> SceneBatch::halfSize(MeshRenderer::Shape shape, Vec3 size) {
     auto half = [](float s) { return std::max(std::fabs(s) * 0.5f, kMinHalf); };
@@ -63,7 +79,18 @@ void SceneBatch::fill(ShapeInstance& in, const Mat4& w, const std::array<float, 
 }
 
 void SceneBatch::add(MeshRenderer::Shape shape, const Mat4& world, Vec3 size, Color color) {
-    fill(byShape_[static_cast<int>(shape)].emplace_back(), world, halfSize(shape, size), color, true);
+    const std::array<float, 4> h = halfSize(shape, size);
+    const Vec3 c0 = world.column(0), c1 = world.column(1), c2 = world.column(2);
+    const float stretch = std::sqrt(std::max({c0.sqrLength(), c1.sqrLength(), c2.sqrLength()}));
+    const float radius = Vec3{h[0], h[1] + h[3], h[2]}.length() * stretch;
+    // Into the end of its detail group, so the groups stay whole.
+    const int s = static_cast<int>(shape), detail = detailAt(shape, world.column(3), radius);
+    auto& counts = detailCounts_[s];
+    int at = 0;
+    for (int d = 0; d <= detail; ++d) at += counts[d];
+    ++counts[detail];
+    auto& list = byShape_[s];
+    fill(*list.emplace(list.begin() + at), world, h, color, true);
 }
 
 void SceneBatch::addTranslucent(MeshRenderer::Shape shape, const Mat4& world, Vec3 size, Color color) {
@@ -97,8 +124,12 @@ void SceneBatch::addShadows(const Scene& scene) {
     }
 }
 
-void SceneBatch::build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec3 forward) {
+void SceneBatch::build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec3 forward,
+                       float pixelsPerUnit) {
     for (auto& list : byShape_) list.clear();
+    for (auto& counts : detailCounts_) counts.fill(0);
+    pixelsPerUnit_ = pixelsPerUnit;
+    forward_ = forward;
     for (auto& list : translucent_) list.clear();
     for (auto& list : depths_) list.clear();
     culled_ = 0;
@@ -112,20 +143,25 @@ void SceneBatch::build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec
         const bool flat = r->shape == MeshRenderer::Shape::Plane;
         const Vec3 extent{h[0], flat ? 0 : h[1] + h[3], h[2]};
         const float stretch = std::sqrt(std::max({c0.sqrLength(), c1.sqrLength(), c2.sqrLength()}));
-        if (std::fabs(det) < 1e-12f || !frustum.mayContain(w.column(3), extent.length() * stretch)) {
+        const float radius = extent.length() * stretch;
+        if (std::fabs(det) < 1e-12f || !frustum.mayContain(w.column(3), radius)) {
             ++culled_;
             continue;
         }
-        const int shape = static_cast<int>(r->shape);
-        depths_[shape].push_back(
-            {dot(w.column(3) - eye, forward), static_cast<uint32_t>(byShape_[shape].size())});
+        const int shape = static_cast<int>(r->shape), detail = detailAt(r->shape, w.column(3), radius);
+        ++detailCounts_[shape][detail];
+        // By the far side of its bounding sphere: a ground stretching past the horizon goes after
+        // everything standing on it, which hides most of it before it costs any shading.
+        depths_[shape].push_back({detail, dot(w.column(3) - eye, forward) + radius,
+                                  static_cast<uint32_t>(byShape_[shape].size())});
         fill(byShape_[shape].emplace_back(), w, h, r->color, r->emissive);
     }
     for (int shape = 0; shape < MeshRenderer::kShapeCount; ++shape) {
         auto& depths = depths_[shape];
         auto& list = byShape_[shape];
-        std::sort(depths.begin(), depths.end(),
-                  [](const Depth& a, const Depth& b) { return a.depth < b.depth; });
+        std::sort(depths.begin(), depths.end(), [](const Depth& a, const Depth& b) {
+            return a.detail != b.detail ? a.detail < b.detail : a.depth < b.depth;
+        });
         sorted_.clear();
         for (const Depth& d : depths) sorted_.push_back(list[d.index]);
         // Copied back rather than swapped, so each list keeps the storage it has grown.

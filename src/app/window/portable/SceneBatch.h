@@ -1,12 +1,17 @@
 #pragma once
 // One frame's shapes: every live mesh renderer of a scene that may be in view, packed per shape in
-// the layout of the renderer's instance buffers, nearest first (by its centre's depth in the view),
-// so what stands in front hides the rest before it costs any shading. The lists keep their storage
-// from frame to frame: a steady scene allocates nothing once the largest frame has been seen.
+// the layout of the renderer's instance buffers, nearest first (by the far side of its bounding
+// sphere, in view depth), so what stands in front hides the rest before it costs any shading, and a
+// ground reaching past the horizon comes after all that stands on it. Round shapes are grouped by
+// how finely they need dividing for their size on screen, finest first, each group nearest first:
+// a ball a few pixels across costs a software renderer its vertices whether they show or not. The
+// lists keep their storage from frame to frame: a steady scene allocates nothing once the largest
+// frame has been seen.
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "app/window/portable/ShapeMesh.h"
 #include "platform/engine/render/MeshRenderer.h"
 
 namespace qb {
@@ -25,8 +30,10 @@ struct ShapeInstance {
 
 class SceneBatch {
 public:
-    // eye and forward: the camera's position and unit forward axis, in world space.
-    void build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec3 forward);
+    // eye and forward: the camera's position and unit forward axis, in world space. pixelsPerUnit:
+    // how many pixels a unit spans on screen at unit depth (half the viewport's height over the
+    // tangent of half the field of view); 0 draws every shape at its finest.
+    void build(const Scene& scene, const Frustum& frustum, Vec3 eye, Vec3 forward, float pixelsPerUnit = 0);
 
     // One more shape after build's, unlit in its colour, neither culled nor sorted: brief effects,
     // few and bright.
@@ -45,6 +52,13 @@ public:
     const std::vector<ShapeInstance>& translucent(MeshRenderer::Shape shape) const {
         return translucent_[static_cast<int>(shape)];
     }
+    // How many of instances(shape) are at each detail level (ShapeMesh's), in the list's order.
+    int detailCount(MeshRenderer::Shape shape, int detail) const {
+        return detailCounts_[static_cast<int>(shape)][detail];
+    }
+    // The detail level for a shape whose bounding radius covers that many pixels on screen.
+    static int detailFor(float radiusPixels);
+
     // Renderers left out this frame: outside the view, or scaled to nothing.
     int culled() const { return culled_; }
     // The camera's position given to the last build.
@@ -60,10 +74,16 @@ private:
 
     std::array<std::vector<ShapeInstance>, MeshRenderer::kShapeCount> byShape_;
     std::array<std::vector<ShapeInstance>, MeshRenderer::kShapeCount> translucent_;
+    int detailAt(MeshRenderer::Shape shape, Vec3 center, float radius) const;
+
     struct Depth {
+        int detail;
         float depth;
         uint32_t index;
     };
+    std::array<std::array<int, ShapeMesh::kDetailLevels>, MeshRenderer::kShapeCount> detailCounts_{};
+    float pixelsPerUnit_ = 0;
+    Vec3 forward_;
     std::array<std::vector<Depth>, MeshRenderer::kShapeCount> depths_;
     std::vector<ShapeInstance> sorted_;
     int culled_ = 0;

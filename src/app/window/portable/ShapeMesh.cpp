@@ -7,9 +7,11 @@ namespace qb {
 
 namespace {
 
-// Rounder than this buys nothing at phone sizes and costs vertices on software renderers.
-constexpr int kSlices = 24;
-constexpr int kStacks = 12;  // even, so a capsule splits at a ring
+// Slices round and stacks from pole to pole at each detail level. Rounder than the first buys
+// nothing at phone sizes; each level keeps the outline within about two pixels of a true circle at
+// the sizes on screen it is drawn at, and costs a software renderer a fraction of the vertices.
+constexpr int kSlices[ShapeMesh::kDetailLevels] = {24, 12, 8};
+constexpr int kStacks[ShapeMesh::kDetailLevels] = {12, 8, 6};  // even, so a capsule splits at a ring
 
 void add(ShapeMesh& m, Vec3 p, Vec3 n, float cap = 0) {
     m.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, cap});
@@ -61,7 +63,7 @@ void box(ShapeMesh& m) {
 
 // Rings from the top pole down; a capsule doubles its equator ring, once for each half, and the
 // band between the two copies becomes its straight wall.
-void sphere(ShapeMesh& m, bool capsule, int slices = kSlices, int stacks = kStacks) {
+void sphere(ShapeMesh& m, bool capsule, int slices, int stacks) {
     std::vector<int> ringStart;
     for (int i = 0; i <= stacks; ++i) {
         const float lat = kPi * 0.5f - kPi * static_cast<float>(i) / stacks;
@@ -90,48 +92,48 @@ void sphere(ShapeMesh& m, bool capsule, int slices = kSlices, int stacks = kStac
         }
 }
 
-void cylinder(ShapeMesh& m) {
+void cylinder(ShapeMesh& m, int slices) {
     const int side = static_cast<int>(m.vertices.size());
-    for (int j = 0; j <= kSlices; ++j) {
-        const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
+    for (int j = 0; j <= slices; ++j) {
+        const float lon = 2 * kPi * static_cast<float>(j) / slices;
         const Vec3 n{std::cos(lon), 0, std::sin(lon)};
         add(m, n + Vec3::up(), n);
         add(m, n - Vec3::up(), n);
     }
-    for (int j = 0; j < kSlices; ++j)
+    for (int j = 0; j < slices; ++j)
         quad(m, side + 2 * j, side + 2 * j + 1, side + 2 * j + 3, side + 2 * j + 2);
     for (float y : {1.0f, -1.0f}) {
         const Vec3 n{0, y, 0};
         const int centre = static_cast<int>(m.vertices.size());
         add(m, n, n);
-        for (int j = 0; j <= kSlices; ++j) {
-            const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
+        for (int j = 0; j <= slices; ++j) {
+            const float lon = 2 * kPi * static_cast<float>(j) / slices;
             add(m, {std::cos(lon), y, std::sin(lon)}, n);
         }
-        for (int j = 0; j < kSlices; ++j) tri(m, centre, centre + 1 + j, centre + 2 + j);
+        for (int j = 0; j < slices; ++j) tri(m, centre, centre + 1 + j, centre + 2 + j);
     }
 }
 
 // Apex at the top, one vertex per slice there so each side facet keeps its own normal.
-void cone(ShapeMesh& m) {
+void cone(ShapeMesh& m, int slices) {
     const float slope = 1 / std::sqrt(5.0f);  // normals of a cone 2 high over a radius of 1
     const int side = static_cast<int>(m.vertices.size());
-    for (int j = 0; j <= kSlices; ++j) {
-        const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
-        const float mid = 2 * kPi * (static_cast<float>(j) + 0.5f) / kSlices;
+    for (int j = 0; j <= slices; ++j) {
+        const float lon = 2 * kPi * static_cast<float>(j) / slices;
+        const float mid = 2 * kPi * (static_cast<float>(j) + 0.5f) / slices;
         const Vec3 n{2 * slope * std::cos(lon), slope, 2 * slope * std::sin(lon)};
         add(m, {std::cos(lon), -1, std::sin(lon)}, n);
         add(m, Vec3::up(), {2 * slope * std::cos(mid), slope, 2 * slope * std::sin(mid)});
     }
-    for (int j = 0; j < kSlices; ++j) tri(m, side + 2 * j, side + 2 * j + 1, side + 2 * j + 2);
+    for (int j = 0; j < slices; ++j) tri(m, side + 2 * j, side + 2 * j + 1, side + 2 * j + 2);
     const Vec3 n = -Vec3::up();
     const int centre = static_cast<int>(m.vertices.size());
     add(m, n, n);
-    for (int j = 0; j <= kSlices; ++j) {
-        const float lon = 2 * kPi * static_cast<float>(j) / kSlices;
+    for (int j = 0; j <= slices; ++j) {
+        const float lon = 2 * kPi * static_cast<float>(j) / slices;
         add(m, {std::cos(lon), -1, std::sin(lon)}, n);
     }
-    for (int j = 0; j < kSlices; ++j) tri(m, centre, centre + 1 + j, centre + 2 + j);
+    for (int j = 0; j < slices; ++j) tri(m, centre, centre + 1 + j, centre + 2 + j);
 }
 
 void plane(ShapeMesh& m) {
@@ -151,26 +153,27 @@ ShapeMesh ShapeMesh::puff() {
     return m;
 }
 
-ShapeMesh ShapeMesh::build(MeshRenderer::Shape shape) {
+ShapeMesh ShapeMesh::build(MeshRenderer::Shape shape, int detail) {
     ShapeMesh m;
+    const int slices = kSlices[detail], stacks = kStacks[detail];
     switch (shape) {
         case MeshRenderer::Shape::Box:
             box(m);
             break;
         case MeshRenderer::Shape::Sphere:
-            sphere(m, false);
+            sphere(m, false, slices, stacks);
             break;
         case MeshRenderer::Shape::Capsule:
-            sphere(m, true);
+            sphere(m, true, slices, stacks);
             break;
         case MeshRenderer::Shape::Cylinder:
-            cylinder(m);
+            cylinder(m, slices);
             break;
         case MeshRenderer::Shape::Plane:
             plane(m);
             break;
         case MeshRenderer::Shape::Cone:
-            cone(m);
+            cone(m, slices);
             break;
     }
     return m;

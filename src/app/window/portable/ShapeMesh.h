@@ -21,7 +21,13 @@ struct ShapeMesh {
     std::vector<ShapeVertex> vertices;
     std::vector<uint16_t> indices;  // triangles
 
-    static ShapeMesh build(MeshRenderer::Shape shape);
+    // Round shapes come in kDetailLevels divisions, 0 the finest, for ever smaller sizes on screen;
+    // boxes and planes are the same at every level.
+    static constexpr int kDetailLevels = 3;
+    static ShapeMesh build(MeshRenderer::Shape shape, int detail = 0);
+    static bool rounded(MeshRenderer::Shape shape) {
+        return shape != MeshRenderer::Shape::Box && shape != MeshRenderer::Shape::Plane;
+    }
     // A rough ball for see-through puffs of smoke: their soft, fading edges hide its facets, and
     // there may be many of them, each costing its triangles on a software renderer.
     static ShapeMesh puff();
