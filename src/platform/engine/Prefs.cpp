@@ -211,8 +211,10 @@ private:
         sqlite3_finalize(s);
         if (result != "ok") return {SQLITE_CORRUPT, "integrity check: " + oneLine(result)};
 
-        if (sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
-                               -1, &s, nullptr) != SQLITE_OK)
+        // Asked of the schema SQLite parsed, not of sqlite_master's text: a damaged type word ("tabLe")
+        // or a name in other letters ("PREFS") is still the table every statement here reaches, and
+        // missing it would leave the rows unread while the saves went into it.
+        if (sqlite3_prepare_v2(handle, "PRAGMA main.table_info(prefs)", -1, &s, nullptr) != SQLITE_OK)
             return fail();
         rc = sqlite3_step(s);
         const bool hasTable = rc == SQLITE_ROW;

@@ -169,6 +169,37 @@ TEST_F(PrefsTest, ValuesAndAwkwardKeysSurviveReopen) {
     EXPECT_TRUE(errorLines().empty());
 }
 
+// The table is found the way SQLite finds it: a name in other letters, or a schema row whose type word
+// was damaged, is still the table the saves write to, so its rows are read and a save survives.
+TEST_F(PrefsTest, TableSpelledDifferentlyInTheSchemaIsStillRead) {
+    const char* cases[] = {
+        "CREATE TABLE PREFS(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+        "INSERT INTO PREFS VALUES('unlocklevel', 4)",
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+        "INSERT INTO prefs VALUES('unlocklevel', 4);"
+        "PRAGMA writable_schema = ON;"
+        "UPDATE sqlite_master SET type = 'tabLe' WHERE name = 'prefs'",
+    };
+    for (const char* schema : cases) {
+        SCOPED_TRACE(schema);
+        TempDir dir;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() / "settings.sqlite").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        {
+            Prefs prefs(dir.path(), log_, nullptr);
+            EXPECT_EQ(prefs.getInt("unlocklevel"), 4);
+            prefs.setInt("PlayerCash", 300);
+            prefs.save();
+        }
+        Prefs again(dir.path(), log_, nullptr);
+        EXPECT_EQ(again.all(),
+                  (std::map<std::string, int, std::less<>>{{"PlayerCash", 300}, {"unlocklevel", 4}}));
+        EXPECT_TRUE(corruptFilesIn(dir.path()).empty());
+    }
+    EXPECT_TRUE(errorLines().empty());
+}
 TEST_F(PrefsTest, DestructorFlushesUnsavedWritesAndLaterWritesReplaceStoredOnes) {
     {
         Prefs prefs(dir_.path(), log_, nullptr);
