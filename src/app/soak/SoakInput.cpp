@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "game/level/LevelManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -19,6 +20,10 @@ constexpr double kPressesPerSecond = 1.2;
 constexpr double kVideoClosesPerSecond = 0.1;
 constexpr double kWolfPlacesPerSecond = 0.08;
 constexpr int kLongestHoldFrames = 120;
+// The bot's stretches: how often one starts during a level, and how long it plays (run seconds).
+constexpr double kBotStretchesPerSecond = 0.08;
+constexpr double kShortestStretch = 10;
+constexpr double kLongestStretch = 60;
 
 bool isObjective(std::string_view name) {
     return name.find("Portal") != std::string_view::npos ||
@@ -35,6 +40,7 @@ bool SoakInput::act(Engine& engine) {
     Scene* scene = engine.scene();
     if (!scene) return false;
     const float dt = engine.time().unscaledDeltaTime();
+    if (botPlays(engine, *scene)) return false;
     if (held_ && --holdFrames_ <= 0) {
         held_->release();
         held_ = nullptr;
@@ -43,6 +49,25 @@ bool SoakInput::act(Engine& engine) {
     if (engine.ads().isShowingVideo() && chance(kVideoClosesPerSecond, dt)) engine.ads().closeVideo();
     if (chance(kWolfPlacesPerSecond, dt)) placeWolf(*scene);
     return chance(kPressesPerSecond, dt) && pressSomething(*scene);
+}
+
+bool SoakInput::botPlays(Engine& engine, Scene& scene) {
+    const double now = engine.time().unscaledTime();
+    if (bot_ && (bot_->finished() || now >= botUntil_)) {
+        bot_->letGo();
+        bot_.reset();
+    }
+    if (!bot_) {
+        // The bot takes over only a level in play, with nothing of the random player's still held.
+        if (!chance(kBotStretchesPerSecond, engine.time().unscaledDeltaTime()) || held_ ||
+            engine.time().timeScale() == 0 || !scene.findObjectOfType<LevelManager>())
+            return false;
+        bot_.emplace(engine, quiet_);
+        botUntil_ = now + std::uniform_real_distribution<double>(kShortestStretch, kLongestStretch)(rng_);
+        ++botStretches_;
+    }
+    bot_->step();
+    return true;
 }
 
 void SoakInput::moveSticks(Engine& engine, Scene& scene) {

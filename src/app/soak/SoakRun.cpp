@@ -50,9 +50,9 @@ int SoakRun::run(std::ostream& out, std::ostream& err) {
         char line[200];
         std::snprintf(line, sizeof line,
                       "level %d: %lld frames, %.1f s run time, %.1f s game time, %d scene changes, "
-                      "%d presses, %d starts, %zu errors\n",
+                      "%d presses, %d bot stretches, %d starts, %zu errors\n",
                       level, static_cast<long long>(r.frames), r.runSeconds, r.gameSeconds, r.sceneChanges,
-                      r.presses, r.starts, r.errors.size());
+                      r.presses, r.botStretches, r.starts, r.errors.size());
         out << line << std::flush;
     }
     peakKbAtEnd_ = peakResidentKb();
@@ -142,6 +142,7 @@ void SoakRun::playLevel(int level, double halfAt, double& gameSoFar, SoakLevelRe
         }
     }
     r.runSeconds = played;
+    r.botStretches = input.botStretches();
     gameSoFar += r.gameSeconds;
     if (played >= runCap)
         r.errors.push_back("the game's clock ran less than 1/" +

@@ -3,7 +3,8 @@
 // headless front's fixed-step loop. Each frame's input step may move the on-screen joysticks' axes,
 // press (or hold, then let go) a button that answers, close a rewarded video early, or put the wolf
 // at one of the level's portal openings or completion points; so pauses, restarts, menus, level
-// choices and fights all come through the game's own buttons. A quit starts the game again at the
+// choices and fights all come through the game's own buttons. Now and then the autoplay bot plays a
+// stretch of the level instead. A quit starts the game again at the
 // same level over the same data folder, and so does half a minute with the game's clock standing
 // still. Any `error` trace line or escaped exception is a failure.
 // The same seed plays the same run.
@@ -39,6 +40,7 @@ struct SoakLevelReport {
     int sceneChanges = 0;
     int presses = 0;
     int starts = 0;  // the first start and one for each quit or standstill
+    int botStretches = 0;
     std::vector<std::string> errors;
 };
 

@@ -45,6 +45,7 @@ TEST(SoakRun, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
         EXPECT_EQ(x.presses, y.presses) << "level " << x.level;
         EXPECT_EQ(x.sceneChanges, y.sceneChanges) << "level " << x.level;
         EXPECT_EQ(x.starts, y.starts) << "level " << x.level;
+        EXPECT_EQ(x.botStretches, y.botStretches) << "level " << x.level;
         EXPECT_EQ(x.errors, y.errors) << "level " << x.level;
         EXPECT_GT(x.presses, 0) << "level " << x.level;
         differs = differs || x.presses != z.presses || x.gameSeconds != z.gameSeconds;

@@ -104,6 +104,13 @@ void Autoplay::runEnded() {
     line("not completed: the run stopped at " + at(engine_.time().time()));
 }
 
+void Autoplay::letGo() {
+    if (!controls_) return;
+    BotControls::release(controls_->fire);
+    controls_->letGo(controls_->walk);
+    controls_->letGo(controls_->aim);
+}
+
 void Autoplay::bind() {
     scene_ = engine_.scene();
     levelManager_ = scene_ ? scene_->findObjectOfType<LevelManager>() : nullptr;

@@ -47,6 +47,8 @@ public:
     void step();
     // The run stops without the bot having ended it: a level still in play was not completed.
     void runEnded();
+    // Hands the controls back, in the scene it played: the sticks at rest, nothing held.
+    void letGo();
 
     bool finished() const { return finished_; }
     bool completed() const { return completed_; }
