@@ -90,6 +90,7 @@ TEST(ComponentDocs, ListsFieldsInOrderWithKindAndDefaultAndTheOperations) {
     const size_t receiver = text.find("## Receiver\n");
     ASSERT_NE(receiver, std::string::npos);
     EXPECT_THAT(text.substr(receiver), HasSubstr("- `setCount(integer)`"));
+    EXPECT_THAT(text.substr(receiver), HasSubstr("| `callCount` | integer | read-only |"));
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ const BadLine kBadLines[] = {
     {R"({"at": 1, "do": "key", "name": "escape"})", "\"key\" needs \"action\""},
     {R"({"at": 1, "do": "key", "name": "", "action": "up"})", "\"name\" must name a key"},
     {R"({"at": 1, "do": "key", "name": "escape", "action": "tap"})", "\"action\" must be \"down\" or \"up\""},
+    {R"({"at": 1, "do": "focus"})", "\"focus\" needs \"value\""},
+    {R"({"at": 1, "do": "focus", "value": 0})", "\"value\" must be true or false"},
+    {R"({"at": 1, "do": "focus", "value": "false"})", "\"value\" must be true or false"},
 };
 
 TEST(ScriptPlayerTest, BadLineNamesItsLineAndProblem) {

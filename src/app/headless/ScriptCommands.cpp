@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/headless/ScriptPlayer.h"
+#include "app/window/portable/InputBindings.h"
 #include "platform/engine/CallResolver.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -261,6 +262,18 @@ void runPress(const json& line, const std::string& where, Engine& engine) {
         reportError(engine, where, "press", why);
 }
 
+// ---- focus: the window loses (false) or regains (true) the focus, through the window's own focus
+// code: the mute, and the pause as the player chose, the pause button pressed where it answers
+
+constexpr std::array kFocusFields{Field{"value", Kind::Boolean, true}};
+
+void runFocus(const json& line, const std::string&, Engine& engine) {
+    if (!engine.windowPolicy().setFocused(line["value"].get<bool>())) return;
+    if (Scene* scene = engine.scene())
+        if (Button* pause = InputBindings::firstAnswering(*scene, InputBindings::kPauseButton))
+            pause->press();
+}
+
 // ---- quit: the run ends after this frame
 
 void runQuit(const json&, const std::string&, Engine& engine) {
@@ -280,6 +293,7 @@ const ScriptCommand kCommands[] = {
     {"press", kPressFields, nullptr, runPress},
     {"probe", kProbeFields, checkProbe, runProbe},
     {"key", kKeyFields, checkKey, runKey},
+    {"focus", kFocusFields, nullptr, runFocus},
     {"quit", kNoFields, nullptr, runQuit},
 };
 // clang-format on

@@ -11,7 +11,7 @@ namespace qb {
 class Engine;
 
 struct ScriptCommand {
-    enum class Kind { String, Number, Integer, Array };
+    enum class Kind { String, Number, Integer, Boolean, Array };
     struct Field {
         const char* name;
         Kind kind;

@@ -23,6 +23,8 @@ const char* kindName(ScriptCommand::Kind k) {
             return "a number";
         case ScriptCommand::Kind::Integer:
             return "an integer";
+        case ScriptCommand::Kind::Boolean:
+            return "true or false";
         case ScriptCommand::Kind::Array:
             return "an array";
     }
@@ -37,6 +39,8 @@ bool hasKind(const json& v, ScriptCommand::Kind k) {
             return v.is_number();
         case ScriptCommand::Kind::Integer:
             return v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
+        case ScriptCommand::Kind::Boolean:
+            return v.is_boolean();
         case ScriptCommand::Kind::Array:
             return v.is_array();
     }

@@ -181,12 +181,8 @@ void InputRouter::recordKey(const std::string& name, bool down) {
 }
 
 void InputRouter::focus(bool has) {
-    const PlayerSettings& settings = engine_.playerSettings();
-    if (!has) {
-        releaseKeys();
-        if (settings.on(PlayerSettings::Id::PauseOnFocusLoss)) pressNamed(InputBindings::kPauseButton);
-    }
-    engine_.playerSettings().setFocusMuted(!has && settings.on(PlayerSettings::Id::MuteOnFocusLoss));
+    if (!has) releaseKeys();
+    if (engine_.windowPolicy().setFocused(has)) pressNamed(InputBindings::kPauseButton);
 }
 
 void InputRouter::poll(SDL_Window* window) {

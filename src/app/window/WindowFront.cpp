@@ -230,22 +230,22 @@ void WindowFront::applySettings() {
     const PlayerSettings& settings = engine_->playerSettings();
     if (settings.version() == settingsApplied_) return;
     settingsApplied_ = settings.version();
-    const bool full = settings.on(PlayerSettings::Id::Fullscreen);
+    const WindowPolicy& policy = engine_->windowPolicy();
+    const bool full = policy.fullscreen();
     if (full != static_cast<bool>(SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FULLSCREEN_DESKTOP) &&
         SDL_SetWindowFullscreen(sdlWindow_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         *err_ << "quillborn: full screen: " << SDL_GetError() << '\n';
     // The benchmark times the work alone: no waiting for the display. Where the display cannot sync
     // (Xvfb), the setting stays on and the frame cap paces the loop.
-    const bool sync = window_.benchFrames == 0 && settings.on(PlayerSettings::Id::Vsync);
-    vsync_ = SDL_GL_SetSwapInterval(sync ? 1 : 0) == 0 && sync;
+    const int interval = window_.benchFrames ? 0 : policy.swapInterval();
+    vsync_ = SDL_GL_SetSwapInterval(interval) == 0 && interval != 0;
 }
 
 double WindowFront::framePace() const {
     // A minimised window may not wait in its swap: held to a rate, it does not spin.
     const bool minimised = SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_MINIMIZED;
     if (window_.benchFrames || minimised) return kHeldFrame;
-    const int cap = engine_->playerSettings().value(PlayerSettings::Id::FrameCap);
-    return cap > 0 ? 1.0 / cap : 0;
+    return engine_->windowPolicy().frameTime();
 }
 
 void WindowFront::present() {

@@ -29,6 +29,10 @@ void describeType(const TypeInfoBase& type, std::string& out) {
         void* owner = static_cast<void*>(fresh.get());
         out += "| Field | Kind | Default |\n| --- | --- | --- |\n";
         for (const FieldInfo& f : type.fields) {
+            if (f.readOnly) {
+                out += "| `" + f.name + "` | " + cell(FieldKinds::describe(f)) + " | read-only |\n";
+                continue;
+            }
             const nlohmann::json value = FieldKinds::write(f, f.access(owner));
             const bool required = !f.optional && value.is_null() &&
                                   (f.kind == FieldKind::Object || f.kind == FieldKind::ComponentRef);
@@ -56,7 +60,8 @@ std::string ComponentDocs::markdown(const Registry& registry) {
         "# Components\n\n"
         "Every component type a scene file can name: its fields, in declaration order, with their kind and\n"
         "default, and the operations that bindings, delayed calls and the headless `call` command can "
-        "name. A reference whose default is \"required\" must be authored, or the scene does not load.\n\n"
+        "name. A reference whose default is \"required\" must be authored, or the scene does not load.\n"
+        "A \"read-only\" field shows the running engine's state to `probe`; a scene file cannot set it.\n\n"
         "Generated: `build/quillborn --describe > docs/components.md`. Do not edit by hand.\n";
     for (const TypeInfoBase* type : registry.types())
         if (type->create) describeType(*type, out);

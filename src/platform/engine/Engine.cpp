@@ -33,6 +33,7 @@ Engine::Engine(const EngineOptions& o)
     sounds_ = std::make_unique<SoundBank>(o.assetsDir / "sounds");
     audio_ = std::make_unique<AudioMixer>();
     playerSettings_ = std::make_unique<PlayerSettings>(*prefs_, log_);
+    windowPolicy_ = std::make_unique<WindowPolicy>(*playerSettings_);
     auto levels = [this] {
         const PlayerSettings& s = *playerSettings_;
         audio_->setGains(s.masterGain(), s.musicGain(), s.effectsGain());

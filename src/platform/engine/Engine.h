@@ -21,6 +21,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
+#include "platform/engine/WindowPolicy.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Os.h"
 
@@ -66,6 +67,8 @@ public:
     Prefs& prefs() { return *prefs_; }
     PlayerSettings& playerSettings() { return *playerSettings_; }
     const PlayerSettings& playerSettings() const { return *playerSettings_; }
+    WindowPolicy& windowPolicy() { return *windowPolicy_; }
+    const WindowPolicy& windowPolicy() const { return *windowPolicy_; }
     const Settings& settings() const { return settings_; }
     Analytics& analytics() { return *analytics_; }
     Ads& ads() { return *ads_; }
@@ -103,6 +106,7 @@ private:
     Settings settings_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<PlayerSettings> playerSettings_;
+    std::unique_ptr<WindowPolicy> windowPolicy_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Ads> ads_;
     Os os_{trace_, log_};

@@ -5,8 +5,9 @@
 // falls back to the default with one log line. A change is stored and saved at once, so it holds
 // after a restart however the game ends.
 //
-// The engine applies the volumes to its mixer; the window front applies the window's settings and
-// the rebound controls; the game's aim and helicopter read the aim factors where they read the axes.
+// The engine applies the volumes to its mixer; the window front applies the window's settings (as
+// WindowPolicy reads them) and the rebound controls; the game's aim and helicopter read the aim
+// factors where they read the axes.
 #include <array>
 #include <cstdint>
 #include <functional>

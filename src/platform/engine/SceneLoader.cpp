@@ -365,6 +365,7 @@ private:
             }
             const FieldInfo* f = type->field(key);
             if (!f) fail(label, "unknown field of " + typeName);
+            if (f->readOnly) fail(label, "is read-only: it shows the running engine's state");
             try {
                 FieldKinds::read(*f, f->access(static_cast<void*>(&c)), *it, label, *this);
             } catch (const FieldError& e) {

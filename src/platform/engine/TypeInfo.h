@@ -79,6 +79,9 @@ struct FieldInfo {
     FieldKind kind;
     // References only: may be left out of a scene file (the component copes without it).
     bool optional = false;
+    // Shows the running engine's state to probes through a getter; no scene file sets it, and it has
+    // no default (the getter needs the component in a running scene).
+    bool readOnly = false;
     // From the owner (a Component* or a record's address, as void*) to the member.
     std::function<void*(void*)> access;
     // Component references: the referenced type, how to store a found component (false if the
@@ -165,6 +168,28 @@ struct TypeInfo : TypeInfoBase {
         FieldInfo f;
         f.name = n;
         f.access = [m](void* o) -> void* { return &(static_cast<T*>(self(o))->*m); };
+        describeKind<M>(f);
+        fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A read-only field: what the getter returns, as the component sees the engine now. The value is
+    // held in the field's description until its next read, so a probe writes it as any member.
+    template <class M>
+    TypeInfo& reading(const char* n, M (T::*get)() const) {
+        static_assert(std::is_same_v<M, int> || std::is_same_v<M, float> || std::is_same_v<M, bool> ||
+                          std::is_same_v<M, std::string>,
+                      "read-only fields: int, float, bool, string");
+        static_assert(std::is_base_of_v<Component, T>,
+                      "read-only fields show a component's view of the engine");
+        FieldInfo f;
+        f.name = n;
+        f.readOnly = true;
+        auto held = std::make_shared<M>();
+        f.access = [get, held](void* o) -> void* {
+            *held = (static_cast<const T*>(self(o))->*get)();
+            return held.get();
+        };
         describeKind<M>(f);
         fields.push_back(std::move(f));
         return *this;

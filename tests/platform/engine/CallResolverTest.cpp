@@ -8,6 +8,7 @@
 #include "EngineFixture.h"
 #include "TestComponents.h"
 #include "platform/engine/CallResolver.h"
+#include "platform/engine/FieldKinds.h"
 
 namespace qb::test {
 namespace {
@@ -53,6 +54,16 @@ TEST_F(CallResolverTest, EveryTargetFormFindsItsComponent) {
     // A type names the first active one: the receiver under the inactive object is passed over.
     EXPECT_EQ(call("Receiver", "ping"), "ping");
     EXPECT_EQ(call("r", "ping"), "ping");
+}
+
+TEST_F(CallResolverTest, AReadOnlyFieldReadsTheComponentAsItIsNow) {
+    const CallResolver::Field f = CallResolver::field(receiver->object(), "Receiver.callCount");
+    ASSERT_TRUE(f.info->readOnly);
+    auto read = [&] { return FieldKinds::write(*f.info, f.info->access(static_cast<void*>(f.component))); };
+    const int before = read().get<int>();
+    call("@Root/r#Receiver", "ping");
+    call("@Root/r#Receiver", "setCount", "[3]");
+    EXPECT_EQ(read(), before + 2);
 }
 
 TEST_F(CallResolverTest, OneRuleForArguments) {

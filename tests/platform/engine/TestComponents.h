@@ -33,6 +33,7 @@ class Receiver : public Component {
 public:
     static void describe(TypeInfo<Receiver>& t) {
         t.field("id", &Receiver::id);
+        t.reading("callCount", &Receiver::callCount);
         t.op("ping", &Receiver::ping);
         t.op("setCount", &Receiver::setCount);
         t.op("setPair", &Receiver::setPair);
@@ -41,6 +42,7 @@ public:
         t.op("countdown", &Receiver::countdown);
     }
 
+    int callCount() const { return static_cast<int>(calls.size()); }
     void ping() { calls.push_back("ping"); }
     void setCount(int n) { calls.push_back("setCount " + std::to_string(n)); }
     void setPair(float f, bool b) {

@@ -77,6 +77,11 @@ void AudioMixer::setGains(float master, float music, float effects) {
     effects_ = effects;
 }
 
+AudioMixer::Gains AudioMixer::gains() const {
+    std::lock_guard lock(mutex_);
+    return {master_, music_, effects_};
+}
+
 void AudioMixer::mix(float* out, int frames, int channels, int sampleRate) {
     if (frames <= 0 || channels <= 0 || sampleRate <= 0) return;
     const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(channels);

@@ -35,6 +35,11 @@ public:
     // The player's volumes, each 0..1: every voice by the master, music clips by the music volume,
     // the rest by the effects volume.
     void setGains(float master, float music, float effects);
+    struct Gains {
+        float master, music, effects;
+    };
+    // As the mix applies them now.
+    Gains gains() const;
 
     // Overwrites frames × channels interleaved samples: every audible voice, resampled by its pitch
     // to sampleRate, summed and clamped to [-1, 1]. Voices advance by that many frames.
@@ -56,7 +61,7 @@ private:
     void start(SourceId source, const SoundClip& clip, bool own, bool loop, float volume, float pitch,
                bool muted);
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::array<Voice, kMaxVoices> voices_{};
     uint64_t serial_ = 0;
     float master_ = 1, music_ = 1, effects_ = 1;

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/ui/Text.h"
 
 namespace qb {
@@ -26,6 +27,17 @@ void SettingsPanel::describe(TypeInfo<SettingsPanel>& t) {
     t.field("keyText", &P::keyText);
     t.field("padText", &P::padText);
     t.field("control", &P::control);
+    t.reading("masterGain", &P::masterGain);
+    t.reading("musicGain", &P::musicGain);
+    t.reading("effectsGain", &P::effectsGain);
+    t.reading("fullscreen", &P::fullscreen);
+    t.reading("swapInterval", &P::swapInterval);
+    t.reading("frameTime", &P::frameTime);
+    t.reading("pausesOnFocusLoss", &P::pausesOnFocusLoss);
+    t.reading("mutesOnFocusLoss", &P::mutesOnFocusLoss);
+    t.reading("focused", &P::focused);
+    t.reading("aimX", &P::aimX);
+    t.reading("aimY", &P::aimY);
     t.op("raise", &P::raise);
     t.op("lower", &P::lower);
     t.op("nextControl", &P::nextControl);
@@ -38,6 +50,50 @@ void SettingsPanel::describe(TypeInfo<SettingsPanel>& t) {
 
 PlayerSettings& SettingsPanel::settings() const {
     return engine().playerSettings();
+}
+
+float SettingsPanel::masterGain() const {
+    return engine().audio().gains().master;
+}
+
+float SettingsPanel::musicGain() const {
+    return engine().audio().gains().music;
+}
+
+float SettingsPanel::effectsGain() const {
+    return engine().audio().gains().effects;
+}
+
+bool SettingsPanel::fullscreen() const {
+    return engine().windowPolicy().fullscreen();
+}
+
+int SettingsPanel::swapInterval() const {
+    return engine().windowPolicy().swapInterval();
+}
+
+float SettingsPanel::frameTime() const {
+    return static_cast<float>(engine().windowPolicy().frameTime());
+}
+
+bool SettingsPanel::pausesOnFocusLoss() const {
+    return engine().windowPolicy().pausesOnFocusLoss();
+}
+
+bool SettingsPanel::mutesOnFocusLoss() const {
+    return engine().windowPolicy().mutesOnFocusLoss();
+}
+
+bool SettingsPanel::focused() const {
+    return engine().windowPolicy().focused();
+}
+
+float SettingsPanel::aimX() const {
+    return settings().aimX();
+}
+
+float SettingsPanel::aimY() const {
+    return settings().aimY();
 }
 
 void SettingsPanel::Awake() {

@@ -1,7 +1,9 @@
 #pragma once
 // The player's settings panel: buttons step each setting up or down, each setting's value shows in
 // the text named after it ("masterVolumeValue"), and one row rebinds the front's controls one at a
-// time. Every change is in effect and stored at once (PlayerSettings).
+// time. Every change is in effect and stored at once (PlayerSettings). Its read-only fields show
+// probes what is in effect: the mixer's gains as it applies them, the window's manners as the front
+// applies them (WindowPolicy) and the aim's factors as the aim reads them.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -40,6 +42,19 @@ public:
     Text* keyText = nullptr;
     Text* padText = nullptr;
     int control = 0;
+
+    // What is in effect, for the read-only fields.
+    float masterGain() const;
+    float musicGain() const;
+    float effectsGain() const;
+    bool fullscreen() const;
+    int swapInterval() const;
+    float frameTime() const;  // unscaled seconds
+    bool pausesOnFocusLoss() const;
+    bool mutesOnFocusLoss() const;
+    bool focused() const;
+    float aimX() const;
+    float aimY() const;
 
 private:
     void stepNamed(const std::string& name, int direction);
