@@ -68,6 +68,9 @@ const BadLine kBadLines[] = {
     {R"({"at": 1, "do": "key", "name": "escape"})", "\"key\" needs \"action\""},
     {R"({"at": 1, "do": "key", "name": "", "action": "up"})", "\"name\" must name a key"},
     {R"({"at": 1, "do": "key", "name": "escape", "action": "tap"})", "\"action\" must be \"down\" or \"up\""},
+    {R"({"at": 1, "do": "pad", "name": "leftstick x", "action": "down"})",
+     "\"name\" must name a pad button or trigger (a, b, x, y, back, guide, start,"},
+    {R"({"at": 1, "do": "pad", "name": "a", "action": "press"})", "\"action\" must be \"down\" or \"up\""},
 };
 
 TEST(ScriptPlayerTest, BadLineNamesItsLineAndProblem) {
