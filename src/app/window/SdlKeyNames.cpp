@@ -20,18 +20,18 @@ int SdlKeyNames::padCode(std::string_view name) const {
         b != SDL_CONTROLLER_BUTTON_INVALID)
         return b;
     const SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(n.c_str());
-    if (a == SDL_CONTROLLER_AXIS_TRIGGERLEFT || a == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return kTriggerCodes + a;
+    if (a == SDL_CONTROLLER_AXIS_TRIGGERLEFT || a == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        return kTriggerCodes + a;
     return -1;
 }
 
 std::string SdlKeyNames::padName(int code) const {
     const int axis = code - kTriggerCodes;
-    const char* name =
-        axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT
-            ? SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis))
-        : code >= 0 && code < SDL_CONTROLLER_BUTTON_MAX
-            ? SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(code))
-            : nullptr;
+    const char* name = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT
+                           ? SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis))
+                       : code >= 0 && code < SDL_CONTROLLER_BUTTON_MAX
+                           ? SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(code))
+                           : nullptr;
     return name ? name : "";
 }
 

@@ -26,7 +26,8 @@ constexpr size_t kCodes = PlayerSettings::kMaxCode + 1;
 constexpr int kNotStored = PlayerSettings::kUnbound - 1;
 
 std::string lowerCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
