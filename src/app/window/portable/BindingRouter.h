@@ -38,7 +38,6 @@ public:
     BindingRouter& operator=(const BindingRouter&) = delete;
 
     InputBindings& bindings() { return bindings_; }
-    const KeyNames& names() const { return names_; }
 
     // At the start of each input step: the stored rebindings again after the settings changed, and
     // the help in a scene that has not had it.
