@@ -71,6 +71,9 @@ const BadLine kBadLines[] = {
     {R"({"at": 1, "do": "focus"})", "\"focus\" needs \"value\""},
     {R"({"at": 1, "do": "focus", "value": 0})", "\"value\" must be true or false"},
     {R"({"at": 1, "do": "focus", "value": "false"})", "\"value\" must be true or false"},
+    {R"({"at": 1, "do": "pad", "name": "leftstick x", "action": "down"})",
+     "\"name\" must name a pad button or trigger (a, b, x, y, back, guide, start,"},
+    {R"({"at": 1, "do": "pad", "name": "a", "action": "press"})", "\"action\" must be \"down\" or \"up\""},
 };
 
 TEST(ScriptPlayerTest, BadLineNamesItsLineAndProblem) {

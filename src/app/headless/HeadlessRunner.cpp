@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AllTypes.h"
+#include "app/headless/HeadlessControls.h"
 #include "app/headless/PlayerLog.h"
 #include "app/headless/ScriptPlayer.h"
 #include "app/headless/autoplay/Autoplay.h"
@@ -62,6 +63,9 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
         return kExitFailure;
     }
 
+    // Before the first scene, so its settings panel lists the controls from the start.
+    HeadlessControls controls(*engine);
+    if (script) script->onCommand = [&controls](const ScriptPlayer::Command& c) { return controls.take(c); };
     std::optional<Autoplay> bot;
     bool started = false;
     auto where = [&] {
@@ -72,11 +76,11 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
         engine->scenes().loadNow(o.scene);
         started = true;
         if (o.autoplay) bot.emplace(*engine, out);
-        if (script || bot)
-            engine->onInput = [&] {
-                if (script) script->runDue(*engine);
-                if (bot) bot->step();
-            };
+        engine->onInput = [&] {
+            controls.update();
+            if (script) script->runDue(*engine);
+            if (bot) bot->step();
+        };
         // A stop due on a frame boundary is met there, whatever the rounding of summed frame times.
         const double tolerance = o.dt * 1e-3;
         while (!engine->quitRequested()) {

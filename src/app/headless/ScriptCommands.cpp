@@ -5,6 +5,7 @@
 
 #include "app/headless/ScriptPlayer.h"
 #include "app/window/portable/InputBindings.h"
+#include "app/window/portable/KeyTable.h"
 #include "platform/engine/CallResolver.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -155,20 +156,40 @@ void runAxis(const json& line, const std::string&, Engine& engine) {
 }
 
 // ---- key: a key of the keyboard (or the phone's back key, "escape") goes down or up, as the window
-// front names it: SDL's key name in lower case
+// front names it: SDL's key name in lower case. Both fronts take a key they can name through their
+// bindings; any other name (a recording's virtual keys, "Jump", "Mouse 0") is held as given.
 
 constexpr std::array kKeyFields{Field{"name", Kind::String, true}, Field{"action", Kind::String, true}};
 
-std::string checkKey(const json& line) {
-    if (line["name"].get_ref<const std::string&>().empty()) return "\"name\" must name a key";
+std::string checkAction(const json& line) {
     const std::string& action = line["action"].get_ref<const std::string&>();
     if (action != "down" && action != "up") return "\"action\" must be \"down\" or \"up\"";
     return "";
 }
 
+std::string checkKey(const json& line) {
+    if (line["name"].get_ref<const std::string&>().empty()) return "\"name\" must name a key";
+    return checkAction(line);
+}
+
 void runKey(const json& line, const std::string&, Engine& engine) {
     engine.input().setKey(line["name"].get_ref<const std::string&>(),
                           line["action"].get_ref<const std::string&>() == "down");
+}
+
+// ---- pad: a pad button or trigger goes down or up, by SDL's name ("a", "start", "righttrigger");
+// the fronts take it through their bindings, as the window takes the pad's own
+
+constexpr std::array kPadFields{Field{"name", Kind::String, true}, Field{"action", Kind::String, true}};
+
+std::string checkPad(const json& line) {
+    if (KeyTable().padCode(line["name"].get_ref<const std::string&>()) < 0)
+        return "\"name\" must name a pad button or trigger (" + KeyTable::padNames() + ")";
+    return checkAction(line);
+}
+
+void runPad(const json&, const std::string& where, Engine& engine) {
+    reportError(engine, where, "pad", "this run has no pad bindings");
 }
 
 // ---- place: an object moved to another's world position
@@ -294,6 +315,7 @@ const ScriptCommand kCommands[] = {
     {"probe", kProbeFields, checkProbe, runProbe},
     {"key", kKeyFields, checkKey, runKey},
     {"focus", kFocusFields, nullptr, runFocus},
+    {"pad", kPadFields, checkPad, runPad},
     {"quit", kNoFields, nullptr, runQuit},
 };
 // clang-format on

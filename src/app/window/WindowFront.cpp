@@ -13,6 +13,7 @@
 #include "app/window/InputRouter.h"
 #include "app/window/Renderer.h"
 #include "app/window/Screenshot.h"
+#include "app/window/SdlKeyNames.h"
 #include "app/window/WidgetPainter.h"
 #include "app/window/portable/FrameBench.h"
 #include "app/window/portable/FrameStats.h"
@@ -154,6 +155,23 @@ int WindowFront::play(std::ostream& out, std::ostream& err) {
                     SDL_PushEvent(&e);
                     return true;
                 }
+            }
+            if (c.body.value("do", "") == "pad") {
+                SDL_Event e{};
+                const bool down = c.body["action"] == "down";
+                const int code = SdlKeyNames().padCode(c.body["name"].get_ref<const std::string&>());
+                if (code >= KeyNames::kTriggerCodes) {
+                    // A trigger all the way in, or back at rest.
+                    e.type = SDL_CONTROLLERAXISMOTION;
+                    e.caxis.axis = static_cast<Uint8>(code - KeyNames::kTriggerCodes);
+                    e.caxis.value = down ? SDL_JOYSTICK_AXIS_MAX : 0;
+                } else {
+                    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+                    e.cbutton.button = static_cast<Uint8>(code);
+                    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+                }
+                SDL_PushEvent(&e);
+                return true;
             }
             if (recorder_) recorder_->command(c.body, engine_->time().unscaledTime());
             return false;

@@ -74,7 +74,7 @@ public:
 
     // The controls the front lets the player rebind, as the settings panel shows them: the action's
     // stored name, what the panel calls it and its current key and pad button. The front fills the
-    // list; without one (a headless run) there is nothing to rebind.
+    // list, a headless run as the window does.
     struct Control {
         std::string action, label, key, pad;
     };

@@ -14,7 +14,7 @@ namespace {
 
 // What the player did, as the window front hands it to the recorder.
 struct Event {
-    enum Kind { Axis, Press, Toggle, Hold } kind;
+    enum Kind { Axis, Press, Toggle, Hold, Pad } kind;
     double t;
     std::string name;
     float value = 0;
@@ -30,6 +30,8 @@ std::string record(const std::vector<Event>& events) {
             r.press(e.name, e.t);
         else if (e.kind == Event::Hold)
             r.hold(e.name, e.value != 0, e.t);
+        else if (e.kind == Event::Pad)
+            r.pad(e.name, e.value != 0, e.t);
         else
             r.toggle(e.name, e.t);
     }
@@ -49,6 +51,7 @@ TEST(Recorder, SessionReadsBackAsAValidHeadlessScript) {
         {Event::Toggle, 2.5, "Canvas/settings/musicToggle"},
         {Event::Hold, 2.6, "Canvas/turret/fire", 1},
         {Event::Hold, 2.9, "Canvas/turret/fire", 0},
+        {Event::Pad, 2.95, "leftshoulder", 1},  // taken by a rebinding
         {Event::Axis, 3.0, "Vertical", 0},
     });
     const ScriptPlayer script = ScriptPlayer::fromText(text, "recorded");
@@ -64,6 +67,7 @@ TEST(Recorder, SessionReadsBackAsAValidHeadlessScript) {
         {2.5, R"({"args":[],"do":"call","op":"toggle","target":"@Canvas/settings/musicToggle#Toggle"})"},
         {2.6, R"({"args":[],"do":"call","op":"hold","target":"@Canvas/turret/fire#Button"})"},
         {2.9, R"({"args":[],"do":"call","op":"release","target":"@Canvas/turret/fire#Button"})"},
+        {2.95, R"({"do":"pad","name":"leftshoulder","action":"down"})"},
         {3.0, R"({"do":"axis","name":"Vertical","value":0.0})"},
     };
     ASSERT_EQ(script.commands().size(), std::size(expected)) << text;

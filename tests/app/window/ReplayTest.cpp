@@ -1,6 +1,7 @@
 // A window session recorded at a fixed frame time replays headless to the same trace: the window is
-// driven by a script under Xvfb (its keys go in as the window's own key events, so they act through
-// the bindings and the recorder hears them as a player's), and the recording is played headless.
+// driven by a script under Xvfb (its keys and pad buttons go in as the window's own events, so they
+// act through the bindings and the recorder hears them as a player's), and the recording is played
+// headless, where the same bindings fill the same texts and take the same rebinding.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -36,22 +37,11 @@ std::string readText(const fs::path& p) {
     return s.str();
 }
 
-// The trace's events, but the texts the window front fills from its bindings itself: the controls
-// help and the settings panel's rebinding row.
-std::vector<json> gameEvents(const fs::path& trace) {
-    std::vector<json> events;
+std::vector<json> events(const fs::path& trace) {
+    std::vector<json> all;
     std::istringstream lines(readText(trace));
-    for (std::string line; std::getline(lines, line);) {
-        json e = json::parse(line);
-        if (e["ev"] == "text") {
-            const std::string obj = e["obj"];
-            if (obj.rfind("controlsHelp", 0) == 0 || obj == "controlText" || obj == "keyText" ||
-                obj == "padText")
-                continue;
-        }
-        events.push_back(std::move(e));
-    }
-    return events;
+    for (std::string line; std::getline(lines, line);) all.push_back(json::parse(line));
+    return all;
 }
 
 TEST(Replay, AWindowSessionRecordedAtAFixedFrameTimeReplaysHeadlessToTheSameTrace) {
@@ -59,25 +49,47 @@ TEST(Replay, AWindowSessionRecordedAtAFixedFrameTimeReplaysHeadlessToTheSameTrac
     if (xvfb.empty())
         GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth): no window to record";
     TempDir dir;
-    // Pause with Escape, open the settings, raise the aim, close them and resume with Escape, walk,
-    // jump, and pause from the pad's way too.
-    dir.write("session.jsonl", R"({"at": 0.5, "do": "press", "obj": "objectiveOkButton"}
+    // Pause with Escape, open the settings, raise the aim, rebind the jump to G and to the pad's left
+    // bumper, close them and resume with Escape, walk, jump by G and by the bumper, and find Space
+    // does nothing now.
+    std::string session = R"({"at": 0.5, "do": "press", "obj": "objectiveOkButton"}
 {"at": 1.0, "do": "key", "name": "escape", "action": "down"}
 {"at": 1.1, "do": "key", "name": "escape", "action": "up"}
 {"at": 1.3, "do": "press", "obj": "settingsButton"}
 {"at": 1.4, "do": "press", "obj": "aimSensitivityRaise"}
-{"at": 1.5, "do": "key", "name": "escape", "action": "down"}
-{"at": 1.55, "do": "key", "name": "escape", "action": "up"}
-{"at": 1.8, "do": "key", "name": "escape", "action": "down"}
-{"at": 1.85, "do": "key", "name": "escape", "action": "up"}
-{"at": 2.0, "do": "key", "name": "w", "action": "down"}
-{"at": 2.6, "do": "key", "name": "w", "action": "up"}
-{"at": 2.7, "do": "key", "name": "space", "action": "down"}
-{"at": 2.8, "do": "key", "name": "space", "action": "up"}
-{"at": 3.0, "do": "probe", "obj": "wolf"}
-)");
+)";
+    // The jump is the ninth control.
+    for (int i = 0; i < 8; ++i)
+        session += R"({"at": )" + std::to_string(1.42 + 0.02 * i) + R"(, "do": "press", "obj": "controlNext"}
+)";
+    // The first capture is given up with Escape, which leaves the settings open.
+    session += R"({"at": 1.6, "do": "press", "obj": "keyCapture"}
+{"at": 1.63, "do": "key", "name": "escape", "action": "down"}
+{"at": 1.66, "do": "key", "name": "escape", "action": "up"}
+{"at": 1.7, "do": "press", "obj": "keyCapture"}
+{"at": 1.75, "do": "key", "name": "g", "action": "down"}
+{"at": 1.8, "do": "key", "name": "g", "action": "up"}
+{"at": 1.85, "do": "press", "obj": "padCapture"}
+{"at": 1.9, "do": "pad", "name": "leftshoulder", "action": "down"}
+{"at": 1.95, "do": "pad", "name": "leftshoulder", "action": "up"}
+{"at": 2.0, "do": "key", "name": "escape", "action": "down"}
+{"at": 2.05, "do": "key", "name": "escape", "action": "up"}
+{"at": 2.15, "do": "key", "name": "escape", "action": "down"}
+{"at": 2.2, "do": "key", "name": "escape", "action": "up"}
+{"at": 2.3, "do": "key", "name": "w", "action": "down"}
+{"at": 2.9, "do": "key", "name": "w", "action": "up"}
+{"at": 3.0, "do": "key", "name": "g", "action": "down"}
+{"at": 3.1, "do": "key", "name": "g", "action": "up"}
+{"at": 3.3, "do": "probe", "obj": "wolf"}
+{"at": 4.2, "do": "key", "name": "space", "action": "down"}
+{"at": 4.25, "do": "key", "name": "space", "action": "up"}
+{"at": 4.5, "do": "pad", "name": "leftshoulder", "action": "down"}
+{"at": 4.55, "do": "pad", "name": "leftshoulder", "action": "up"}
+{"at": 4.8, "do": "probe", "obj": "wolf"}
+)";
+    dir.write("session.jsonl", session);
     const std::vector<std::string> common = {"--scene", "Gameplay", "--dt",      "0.0166667",
-                                             "--seed",  "7",        "--seconds", "3.5"};
+                                             "--seed",  "7",        "--seconds", "5"};
     std::vector<std::string> window = {xvfb.string(), "-a", "-s", "-screen 0 1280x720x24", QB_QUILLBORN_EXE};
     window.insert(window.end(), common.begin(), common.end());
     const fs::path d = dir.path();
@@ -98,22 +110,37 @@ TEST(Replay, AWindowSessionRecordedAtAFixedFrameTimeReplaysHeadlessToTheSameTrac
     const GameRun headlessRun = runProgram(headless, dir.path() / "headless.log", {});
     ASSERT_EQ(headlessRun.exitCode, 0) << headlessRun.output;
 
-    // The recording heard the keys themselves (Escape only as the buttons it pressed) and what they
-    // did through the bindings.
+    // The recording heard the keys themselves (Escape only as the buttons it pressed), what they did
+    // through the bindings, and the key and pad button the rebinding took.
     const std::string recorded = readText(dir.path() / "recorded.jsonl");
     for (const char* line :
          {R"("do":"press","obj":"pauseButton")", R"("do":"press","obj":"settingsCloseButton")",
           R"("do":"press","obj":"pauseResumeButton")", R"("do":"key","name":"w","action":"down")",
           R"("do":"axis","name":"Vertical","value":1.0)", R"("do":"key","name":"Jump","action":"down")",
-          R"("do":"press","obj":"aimSensitivityRaise")"})
+          R"("do":"press","obj":"aimSensitivityRaise")", R"("do":"press","obj":"keyCapture")",
+          R"("do":"key","name":"g","action":"down")", R"("do":"pad","name":"leftshoulder","action":"down")",
+          R"("do":"key","name":"escape","action":"down")", R"("do":"key","name":"space","action":"down")"})
         EXPECT_NE(recorded.find(line), std::string::npos) << line << " not in\n" << recorded;
 
-    const std::vector<json> fromWindow = gameEvents(dir.path() / "window.jsonl");
-    const std::vector<json> replayed = gameEvents(dir.path() / "headless.jsonl");
+    // Every event, the texts the bindings fill (the help, the rebinding row) and the stored settings
+    // at the end among them.
+    const std::vector<json> fromWindow = events(dir.path() / "window.jsonl");
+    const std::vector<json> replayed = events(dir.path() / "headless.jsonl");
     ASSERT_GT(fromWindow.size(), 10u);
     for (size_t i = 0; i < std::min(fromWindow.size(), replayed.size()); ++i)
         ASSERT_EQ(fromWindow[i], replayed[i]) << "first difference at event " << i;
     EXPECT_EQ(fromWindow.size(), replayed.size());
+    auto stored = [&](const char* key) { return replayed.back()["prefs"].value(key, -2); };
+    EXPECT_EQ(stored("settings.key.jump"), 10);  // G
+    EXPECT_EQ(stored("settings.pad.jump"), 9);   // the left bumper
+    // G and the bumper jumped; Space, no longer the jump's, did not.
+    int jumps = 0;
+    for (const json& e : replayed)
+        if (e["ev"] == "anim" && e.value("obj", "") == "wolf" && e.value("trigger", "") == "Jump") {
+            ++jumps;
+            EXPECT_TRUE(e["t"] < 4.2 || e["t"] > 4.45) << e;
+        }
+    EXPECT_EQ(jumps, 2);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // on-screen joystick feeding the same axis is not overwritten every frame.
 //
 // Keys and pad buttons are named as SDL names them ("W", "Up", "Space"; "a", "dpup", "start", and the
-// triggers "lefttrigger", "righttrigger"); the window front resolves the names once. Held keys of one
+// triggers "lefttrigger", "righttrigger"); each front numbers them by its KeyNames. Held keys of one
 // direction count once (W with Up is 1, not 2); opposite directions cancel. The keys, the pad's stick
 // and the held on-screen joysticks each give a reading, and the axis takes whichever is largest in
 // magnitude (the keys' on a tie), so a key held while a finger nudges the stick still walks at full

@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+
 namespace qb {
 
 namespace {
@@ -54,6 +57,18 @@ void Recorder::key(std::string_view name, bool down, double t) {
     l["name"] = std::string(name);
     l["action"] = down ? "down" : "up";
     write(l);
+}
+
+void Recorder::pad(std::string_view name, bool down, double t) {
+    nlohmann::ordered_json l = line(t);
+    l["do"] = "pad";
+    l["name"] = std::string(name);
+    l["action"] = down ? "down" : "up";
+    write(l);
+}
+
+std::string Recorder::scriptName(const SceneObject& obj) {
+    return obj.scene().findAllNamed(obj.name()).size() == 1 ? obj.name() : obj.path();
 }
 
 void Recorder::command(const nlohmann::json& body, double t) {

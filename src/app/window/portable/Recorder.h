@@ -1,7 +1,8 @@
 #pragma once
 // Writes what the player does as a headless script (JSON Lines), so a session played in the window
 // replays with `quillborn --headless --script FILE`: axis changes, button presses by object name and
-// toggle flips, each at the unscaled time it happened. Lines are flushed as they are written, so a
+// toggle flips, each at the unscaled time it happened; a key or pad button that a rebinding took is
+// written as the key or pad command it was. Lines are flushed as they are written, so a
 // session that ends in a crash still leaves its script.
 //
 // An axis line is written when the value moves more than kAxisStep from the last one written, or
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace qb {
+
+class SceneObject;
 
 class Recorder {
 public:
@@ -41,8 +44,13 @@ public:
     void hold(std::string_view objectPath, bool down, double unscaledTime);
     // A key went down or up, by its virtual key's name.
     void key(std::string_view name, bool down, double unscaledTime);
+    // A pad button or trigger went down or up, by its name ("a", "righttrigger").
+    void pad(std::string_view name, bool down, double unscaledTime);
     // A command the session's own script ran, written as it ran.
     void command(const nlohmann::json& body, double unscaledTime);
+
+    // A name that addresses the object in a script: its own name when unique, else its path.
+    static std::string scriptName(const SceneObject& obj);
 
     // From now on lines carry this frame, not their time.
     void setFrame(int64_t frame) { frame_ = frame; }
