@@ -289,10 +289,7 @@ void runPress(const json& line, const std::string& where, Engine& engine) {
 constexpr std::array kFocusFields{Field{"value", Kind::Boolean, true}};
 
 void runFocus(const json& line, const std::string&, Engine& engine) {
-    if (!engine.windowPolicy().setFocused(line["value"].get<bool>())) return;
-    if (Scene* scene = engine.scene())
-        if (Button* pause = InputBindings::firstAnswering(*scene, InputBindings::kPauseButton))
-            pause->press();
+    InputBindings::focusChanged(engine, line["value"].get<bool>());
 }
 
 // ---- quit: the run ends after this frame

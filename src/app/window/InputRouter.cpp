@@ -63,7 +63,10 @@ void InputRouter::recordKey(const std::string& name, bool down) {
 
 void InputRouter::focus(bool has) {
     if (!has) releaseKeys();
-    if (engine_.windowPolicy().setFocused(has)) controls_.press(InputBindings::kPauseButton);
+    // Recorded as the focus change itself, not the pause it may press: the replay then pauses and
+    // mutes as the settings ask, as the window did.
+    if (recorder_) recorder_->command({{"do", "focus"}, {"value", has}}, engine_.time().unscaledTime());
+    InputBindings::focusChanged(engine_, has);
 }
 
 void InputRouter::poll(SDL_Window* window) {

@@ -107,6 +107,33 @@ TEST_F(WindowSettings, FocusLossPausesAndMutesAsTheSettingsSay) {
     }
 }
 
+// A recording keeps the focus change itself, not the pause it pressed: played back headless, the same
+// change pauses and mutes there as the settings ask, and no second press undoes the pause.
+TEST_F(WindowSettings, ARecordedFocusLossReplaysAsTheSamePauseAndMute) {
+    settings().set(Id::MuteOnFocusLoss, true);
+    std::ostringstream out;
+    Recorder recorder(out);
+    router = std::make_unique<InputRouter>(run->engine(), *widgets, &recorder);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(ui->isPasused);
+    EXPECT_EQ(out.str().find("\"press\""), std::string::npos) << out.str();
+
+    GameplayRun replay(0);
+    replay.engine().playerSettings().set(Id::MuteOnFocusLoss, true);
+    replay.run(1);
+    replay.levelManager().HitOkay();
+    replay.run(1);
+    ScriptPlayer script = ScriptPlayer::fromText(out.str(), "focus");
+    ASSERT_EQ(script.commands().size(), 1u) << out.str();
+    // By the time the window heard it.
+    for (int frame = 0; frame < 60; ++frame) {
+        script.runDue(replay.engine());
+        replay.run(1);
+    }
+    EXPECT_TRUE(replay.scene().findObjectOfType<UiManager>()->isPasused);
+    EXPECT_EQ(replay.engine().playerSettings().masterGain(), 0.0f);
+}
+
 TEST_F(WindowSettings, AKeyThatPressedAButtonIsNotHeardByItsOwnNameToo) {
     Input& input = run->engine().input();
     key(SDL_SCANCODE_ESCAPE, true);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/Button.h"
@@ -135,6 +136,12 @@ int InputBindings::find(Device device, std::string_view name) {
     for (size_t i = 0; i < std::size(kDefaults); ++i)
         if (kDefaults[i].device == device && name == kDefaults[i].name) return static_cast<int>(i);
     return -1;
+}
+
+void InputBindings::focusChanged(Engine& engine, bool has) {
+    if (!engine.windowPolicy().setFocused(has)) return;
+    if (Scene* scene = engine.scene())
+        if (Button* pause = firstAnswering(*scene, kPauseButton)) pause->press();
 }
 
 Button* InputBindings::firstAnswering(Scene& scene, std::string_view names) {

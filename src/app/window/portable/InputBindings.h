@@ -34,6 +34,7 @@
 namespace qb {
 
 class Button;
+class Engine;
 class Scene;
 
 class InputBindings {
@@ -55,6 +56,10 @@ public:
     // The button of the first object named in a binding's button list that the scene has and whose
     // button answers, or nullptr: a key whose buttons are missing or off does nothing.
     static Button* firstAnswering(Scene& scene, std::string_view names);
+    // The window gained or lost the focus: the engine's window policy decides, and a pause it asks
+    // for presses the pause button where one answers. Both fronts call this, so a replayed focus
+    // change does what the window did.
+    static void focusChanged(Engine& engine, bool has);
 
     // What a pause presses, for the front's own pauses (the window went to the background).
     static constexpr const char* kPauseButton = "pauseButton";
