@@ -52,16 +52,16 @@ void Recorder::press(std::string_view object, double t) {
 }
 
 void Recorder::key(std::string_view name, bool down, double t) {
-    nlohmann::ordered_json l = line(t);
-    l["do"] = "key";
-    l["name"] = std::string(name);
-    l["action"] = down ? "down" : "up";
-    write(l);
+    upOrDown("key", name, down, t);
 }
 
 void Recorder::pad(std::string_view name, bool down, double t) {
+    upOrDown("pad", name, down, t);
+}
+
+void Recorder::upOrDown(const char* command, std::string_view name, bool down, double t) {
     nlohmann::ordered_json l = line(t);
-    l["do"] = "pad";
+    l["do"] = command;
     l["name"] = std::string(name);
     l["action"] = down ? "down" : "up";
     write(l);

@@ -59,6 +59,8 @@ private:
     // The line's "at" or "frame", then its body.
     nlohmann::ordered_json line(double unscaledTime) const;
     void write(const nlohmann::ordered_json& body);
+    // A key or pad line: {"do": command, "name": name, "action": "down"|"up"}.
+    void upOrDown(const char* command, std::string_view name, bool down, double unscaledTime);
 
     std::ofstream file_;
     std::ostream* out_;
