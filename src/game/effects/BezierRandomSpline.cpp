@@ -39,6 +39,8 @@ void BezierRandomSpline::Initialize() {
     initialPos = object().position();
     points.push_back(initialPos);
     for (int i = 0; i < 3; ++i) points.push_back(GenerateRandomPoint());
+    // Room for the capped history and the curve that goes over it, so adding curves never allocates.
+    GizmoPoints.reserve(kMaxHistory + 3);
     GizmoPoints.insert(GizmoPoints.end(), points.begin(), points.end());
     initialized = true;
 }

@@ -17,12 +17,23 @@ const Time& Component::time() const {
     return engine().time();
 }
 
+void Component::setLive(bool on) {
+    live_ = on;
+    if (!started_) object_->scene().liveUnstarted_ += on ? 1 : -1;
+}
+
+void Component::markStarted() {
+    // Only a live component starts.
+    started_ = true;
+    --object_->scene().liveUnstarted_;
+}
+
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     // Inside Awake the component is not live yet: switching it off there owes no OnDisable.
     if (!awoken_ || destroyed_ || !object_->activeInHierarchy() || live_ == on) return;
-    live_ = on;
+    setLive(on);
     if (on)
         OnEnable();
     else

@@ -75,6 +75,11 @@ private:
     friend class SceneObject;
     friend class Scene;
     friend class Registry;
+    // Every change of live_ and started_ goes through these, so the scene counts the components
+    // waiting for their Start and a frame with none skips looking for them.
+    void setLive(bool on);
+    void markStarted();
+
     SceneObject* object_ = nullptr;
     const TypeInfoBase* type_ = nullptr;
     bool enabled_ = true;

@@ -22,7 +22,7 @@ void Scene::teardown() {
     for (auto& o : objects_)
         for (auto& c : o->components_)
             if (c->live_) {
-                c->live_ = false;
+                c->setLive(false);
                 c->OnDisable();
             }
     for (auto& o : objects_)
@@ -103,6 +103,22 @@ PhysicsWorld& Scene::physics() {
     return *physics_;
 }
 
+namespace {
+
+std::vector<SceneObject*>& changeListAt(std::vector<std::unique_ptr<std::vector<SceneObject*>>>& lists,
+                                        size_t depth) {
+    if (depth == lists.size()) lists.push_back(std::make_unique<std::vector<SceneObject*>>());
+    std::vector<SceneObject*>& list = *lists[depth];
+    list.clear();
+    return list;
+}
+
+}  // namespace
+
+Scene::ChangeList::ChangeList(Scene& s) : scene(s), list(changeListAt(s.changeLists_, s.changeDepth_)) {
+    ++scene.changeDepth_;
+}
+
 void Scene::enlist(Component& c) {
     walk_.push_back(&c);
     unsigned char steps = c.type() ? c.type()->steps : static_cast<unsigned char>(kAllSteps);
@@ -124,7 +140,7 @@ void Scene::wake(Component& c) {
         c.Awake();
     }
     if (c.enabled_ && !c.live_ && !c.destroyed_ && c.object_->activeInHierarchy_) {
-        c.live_ = true;
+        c.setLive(true);
         c.OnEnable();
     }
 }
@@ -139,12 +155,13 @@ void Scene::activate() {
 }
 
 void Scene::startPending() {
+    if (liveUnstarted_ == 0) return;
     size_t n = unstarted_.size();
     bool started = false;
     for (size_t i = 0; i < n; ++i) {
         Component* c = unstarted_[i];
         if (c && c->live_ && !c->started_) {
-            c->started_ = true;
+            c->markStarted();
             c->Start();
         }
         started |= c && c->started_;
@@ -164,7 +181,7 @@ void Scene::walkStep(const std::vector<Component*>& walk, Step step) {
         Component* c = walk[i];
         if (!c || !c->live_) continue;
         if (!c->started_) {
-            c->started_ = true;
+            c->markStarted();
             c->Start();
             if (!c->live_) continue;
         }
@@ -217,7 +234,7 @@ void Scene::destroyNow(SceneObject& obj) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->live_) {
-                c->live_ = false;
+                c->setLive(false);
                 c->OnDisable();
             }
         }

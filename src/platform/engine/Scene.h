@@ -95,7 +95,19 @@ public:
     bool takeStillMoved() { return std::exchange(stillMoved_, false); }
 
 private:
+    friend class Component;
     friend class SceneObject;
+    // A scratch list of the objects an active change reached. A callback may change more, so there
+    // is one per nesting level; they are kept, so showing and hiding things in a steady frame
+    // allocates nothing.
+    struct ChangeList {
+        explicit ChangeList(Scene& scene);
+        ~ChangeList() { --scene.changeDepth_; }
+        ChangeList(const ChangeList&) = delete;
+        ChangeList& operator=(const ChangeList&) = delete;
+        Scene& scene;
+        std::vector<SceneObject*>& list;
+    };
     void destroyNow(SceneObject& obj);
     template <class Step>
     static void walkStep(const std::vector<Component*>& walk, Step step);
@@ -113,6 +125,9 @@ private:
     // The walks of each step: only components whose type has that step, and those yet to start.
     std::vector<Component*> fixedWalk_, updateWalk_, lateWalk_, unstarted_;
     bool walkHasHoles_ = false;
+    int liveUnstarted_ = 0;  // live components whose Start is still due
+    std::vector<std::unique_ptr<std::vector<SceneObject*>>> changeLists_;
+    size_t changeDepth_ = 0;
     struct PendingDestroy {
         SceneObject* obj;
         double due;

@@ -32,9 +32,9 @@ void SceneObject::refreshHierarchy(bool parentActive) {
     if (now == activeInHierarchy_) return;
     // Flags first, callbacks after: every callback sees the whole subtree in its new state, so an
     // Awake finds the components of its children.
-    std::vector<SceneObject*> changed;
-    flagSubtree(now, changed);
-    settle(changed, now);
+    Scene::ChangeList changed(*scene_);
+    flagSubtree(now, changed.list);
+    settle(changed.list, now);
 }
 
 void SceneObject::settle(const std::vector<SceneObject*>& changed, bool active) {
@@ -61,7 +61,7 @@ void SceneObject::disableComponents() {
         Component* c = components_[i].get();
         scene_->scheduler().stopAll(*c);
         if (c->live_) {
-            c->live_ = false;
+            c->setLive(false);
             c->OnDisable();
         }
     }

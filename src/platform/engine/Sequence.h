@@ -6,6 +6,7 @@
 //
 // A started sequence runs at once up to its first wait. Waits never end in the frame they began.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -26,6 +27,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames come from a pool of their own: blinking, waving and timing sequences start all
+        // through play, and a steady frame must not allocate.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Scheduler* scheduler = nullptr;
         WaitKind wait = WaitKind::None;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -296,6 +297,57 @@ TEST_F(LifecycleTest, ACallbackThatDeactivatesItsOwnObjectStopsTheRestOfTheWake)
     a.on.clear();
     a.object().setActive(true);
     EXPECT_EQ(journal(), (Journal{"A.OnEnable", "A2.Awake", "A2.OnEnable", "B.Awake", "B.OnEnable"}));
+}
+
+// A component with no per-frame step is started only by the frame's start pass, which looks only
+// while something live still waits for its Start: one that wakes many frames late, one switched off
+// and on before its first frame, one whose Start wakes another created after it (started in the same
+// pass, in creation order) and one whose object went away again before the frame all come right.
+class StartOnly : public Component {
+public:
+    static void describe(TypeInfo<StartOnly>&) {}
+    void Start() override {
+        Probe::journal().push_back(object().name() + ".Start");
+        if (then) then();
+    }
+    std::function<void()> then;
+};
+
+TEST_F(LifecycleTest, AComponentWithoutStepsStartsInTheFirstFrameItIsLive) {
+    static const bool registered = [] {
+        registry().add<StartOnly>("StartOnly");
+        return true;
+    }();
+    (void)registered;
+    ASSERT_EQ(registry().of<StartOnly>().steps, 0);
+    SceneObject& late = object("Late");
+    late.addComponent<StartOnly>();
+    late.setAuthoredActive(false);
+    StartOnly& flicker = object("Flicker").addComponent<StartOnly>();
+    StartOnly& waker = object("Waker").addComponent<StartOnly>();
+    SceneObject& woken = object("Woken");
+    woken.addComponent<StartOnly>();
+    woken.setAuthoredActive(false);
+    SceneObject& gone = object("Gone");
+    gone.addComponent<StartOnly>();
+    gone.setAuthoredActive(false);
+    waker.then = [&woken] { woken.setActive(true); };
+    start();
+    flicker.setEnabled(false);
+    flicker.setEnabled(true);
+    run(1);
+    EXPECT_EQ(journalOf({"Start"}), (Journal{"Flicker.Start", "Waker.Start", "Woken.Start"}));
+    journal().clear();
+    run(30);
+    gone.setActive(true);
+    gone.setActive(false);
+    run(2);
+    late.setActive(true);
+    run(1);
+    EXPECT_EQ(journalOf({"Start"}), (Journal{"Late.Start"}));
+    gone.setActive(true);
+    run(1);
+    EXPECT_EQ(journalOf({"Start"}), (Journal{"Late.Start", "Gone.Start"}));
 }
 
 }  // namespace
