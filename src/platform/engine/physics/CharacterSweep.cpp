@@ -18,7 +18,7 @@ btTransform uprightAt(const btVector3& at) {
 
 }  // namespace
 
-CharacterSweep::CharacterSweep(StepWorld& world, btDbvtBroadphase& broadphase)
+CharacterSweep::CharacterSweep(StepWorld& world, Broadphase& broadphase)
     : world_(world), broadphase_(broadphase) {}
 
 template <class F>
@@ -60,7 +60,7 @@ bool CharacterSweep::gather(PhysicsNode& n, Vec3 center, float reach, uint64_t s
     nearby_.clear();
     // Triggers neither stop nor push a character capsule.
     auto solid = [self](const btCollisionObject* o) { return o != self && o->hasContactResponse(); };
-    const std::vector<btRigidBody*>& movers = world_.rigidBodies();
+    const std::vector<Broadphase::Mover>& movers = broadphase_.movers();
     if (movers.size() > kFewMovers) {
         forEachIn(btDbvtVolume::FromMM(lo, hi), [&](btCollisionObject* o) {
             if (solid(o)) nearby_.push_back(NearbyObject::of(o));
@@ -74,13 +74,12 @@ bool CharacterSweep::gather(PhysicsNode& n, Vec3 center, float reach, uint64_t s
         });
     }
     still.collect(lo, hi, nearby_);
-    // Bounds first: most movers are far away.
-    const btScalar loX = lo.x(), hiX = hi.x();
-    for (btRigidBody* o : movers) {
-        const btBroadphaseProxy* p = o->getBroadphaseHandle();
-        if (loX > p->m_aabbMax.x() || hiX < p->m_aabbMin.x()) continue;
-        if (TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax) && solid(o))
-            nearby_.push_back(NearbyObject::of(o));
+    // Bounds first, as TestAabbAgainstAabb2 would, x, z then y: most movers are far away.
+    for (const Broadphase::Mover& m : movers) {
+        if (lo.x() > m.hi.x() || hi.x() < m.lo.x() || lo.z() > m.hi.z() || hi.z() < m.lo.z() ||
+            lo.y() > m.hi.y() || hi.y() < m.lo.y())
+            continue;
+        if (solid(m.body)) nearby_.push_back(NearbyObject::of(m.body));
     }
     return !nearby_.empty();
 }
@@ -197,7 +196,7 @@ bool CharacterSweep::moveWithinLeaf(btDbvtProxy& proxy, const btVector3& lo, con
     if (proxy.stage == btDbvtBroadphase::STAGECOUNT ||
         !proxy.leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi)))
         return false;
-    btDbvtBroadphase& bp = broadphase_;
+    Broadphase& bp = broadphase_;
     ++bp.m_updates_call;
     btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
     if (proxy.links[0])
@@ -207,6 +206,7 @@ bool CharacterSweep::moveWithinLeaf(btDbvtProxy& proxy, const btVector3& lo, con
     if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
     proxy.m_aabbMin = lo;
     proxy.m_aabbMax = hi;
+    bp.boundsChanged(proxy);
     proxy.stage = bp.m_stageCurrent;
     btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
     proxy.links[0] = nullptr;
@@ -232,7 +232,8 @@ void CharacterSweep::place(PhysicsNode& n, Vec3 center) {
     hi += threshold;
     if (!moveWithinLeaf(*static_cast<btDbvtProxy*>(n.object->getBroadphaseHandle()), lo, hi))
         broadphase_.setAabb(n.object->getBroadphaseHandle(), lo, hi, world_.getDispatcher());
-    o.setPosition(center - o.rotation() * n.dims.center);
+    // Most capsules sit at their object's origin, which then needs no turning.
+    o.setPosition(n.dims.center == Vec3::zero() ? center : center - o.rotation() * n.dims.center);
     n.version = o.transformVersion();
 }
 

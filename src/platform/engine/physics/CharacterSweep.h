@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/physics/Broadphase.h"
 #include "platform/engine/physics/NearbyObject.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/StepWorld.h"
@@ -20,7 +21,7 @@ struct PhysicsNode;
 
 class CharacterSweep {
 public:
-    CharacterSweep(StepWorld& world, btDbvtBroadphase& broadphase);
+    CharacterSweep(StepWorld& world, Broadphase& broadphase);
     CharacterSweep(const CharacterSweep&) = delete;
     CharacterSweep& operator=(const CharacterSweep&) = delete;
 
@@ -45,7 +46,7 @@ private:
     bool moveWithinLeaf(btDbvtProxy& proxy, const btVector3& lo, const btVector3& hi);
 
     StepWorld& world_;
-    btDbvtBroadphase& broadphase_;
+    Broadphase& broadphase_;
     // Stands in for the capsule somewhere else in overlap tests; not in the world.
     btCollisionObject probe_;
     // What the current move may meet, and the stack of the tree walks that find it; reused so moves
