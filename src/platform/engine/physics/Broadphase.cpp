@@ -38,12 +38,4 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, con
     boundsChanged(*proxy);
 }
 
-void Broadphase::boundsChanged(const btBroadphaseProxy& proxy) {
-    if (btRigidBody* body = bodyOf(proxy)) {
-        Mover& m = movers_[static_cast<size_t>(body->getUserIndex2())];
-        m.lo = proxy.m_aabbMin;
-        m.hi = proxy.m_aabbMax;
-    }
-}
-
 }  // namespace qb

@@ -22,7 +22,13 @@ public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     // For whoever sets a proxy's bounds without setAabb().
-    void boundsChanged(const btBroadphaseProxy& proxy);
+    void boundsChanged(const btBroadphaseProxy& proxy) {
+        if (btRigidBody* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy.m_clientObject))) {
+            Mover& m = movers_[static_cast<size_t>(body->getUserIndex2())];
+            m.lo = proxy.m_aabbMin;
+            m.hi = proxy.m_aabbMax;
+        }
+    }
 
     // Every rigid body in the world, kinematic ones included, in the order they came.
     const std::vector<Mover>& movers() const { return movers_; }

@@ -63,14 +63,14 @@ bool CharacterSweep::gather(PhysicsNode& n, Vec3 center, float reach, uint64_t s
     const std::vector<Broadphase::Mover>& movers = broadphase_.movers();
     if (movers.size() > kFewMovers) {
         forEachIn(btDbvtVolume::FromMM(lo, hi), [&](btCollisionObject* o) {
-            if (solid(o)) nearby_.push_back(NearbyObject::of(o));
+            if (solid(o)) nearby_.emplace_back(o);
         });
         return !nearby_.empty();
     }
     StillColliderCache& still = n.stillNear;
     if (!still.covers(btDbvtVolume::FromMM(lo, hi), stillVersion)) {
         forEachIn(still.restart(lo, hi, stillVersion), [&](btCollisionObject* o) {
-            if (solid(o) && isStill(*o)) still.add(NearbyObject::of(o));
+            if (solid(o) && isStill(*o)) still.add(o);
         });
     }
     still.collect(lo, hi, nearby_);
@@ -79,7 +79,7 @@ bool CharacterSweep::gather(PhysicsNode& n, Vec3 center, float reach, uint64_t s
         if (lo.x() > m.hi.x() || hi.x() < m.lo.x() || lo.z() > m.hi.z() || hi.z() < m.lo.z() ||
             lo.y() > m.hi.y() || hi.y() < m.lo.y())
             continue;
-        if (solid(m.body)) nearby_.push_back(NearbyObject::of(m.body));
+        if (solid(m.body)) nearby_.emplace_back(m.body);
     }
     return !nearby_.empty();
 }
