@@ -12,6 +12,7 @@ btRigidBody* bodyOf(const btBroadphaseProxy& proxy) {
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                            void* object, int group, int mask, btDispatcher* dispatcher) {
+    ++intrusions_;
     btBroadphaseProxy* proxy =
         btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, object, group, mask, dispatcher);
     if (btRigidBody* body = bodyOf(*proxy)) {
@@ -22,6 +23,7 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    ++intrusions_;
     if (btRigidBody* body = bodyOf(*proxy)) {
         // Erased in place, so the others keep their order.
         auto at = movers_.begin() + body->getUserIndex2();
@@ -34,6 +36,9 @@ void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher
 
 void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher* dispatcher) {
+    // Dynamic bodies move every step, and never put a character capsule out of its way.
+    if (static_cast<const btCollisionObject*>(proxy->m_clientObject)->isStaticOrKinematicObject())
+        ++intrusions_;
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
     boundsChanged(*proxy);
 }

@@ -65,6 +65,7 @@ bool CharacterSweep::gather(PhysicsNode& n, Vec3 center, float reach, uint64_t s
         forEachIn(btDbvtVolume::FromMM(lo, hi), [&](btCollisionObject* o) {
             if (solid(o)) nearby_.emplace_back(o);
         });
+        clear_ = nearby_.empty();
         return !nearby_.empty();
     }
     StillColliderCache& still = n.stillNear;
@@ -81,6 +82,8 @@ bool CharacterSweep::gather(PhysicsNode& n, Vec3 center, float reach, uint64_t s
             continue;
         if (solid(m.body)) nearby_.emplace_back(m.body);
     }
+    // With nothing near, it is inside nothing; otherwise overlap() tells.
+    clear_ = nearby_.empty();
     return !nearby_.empty();
 }
 
@@ -139,6 +142,10 @@ std::optional<SweepHit> CharacterSweep::sweep(const PhysicsNode& n, Vec3 from, V
 }
 
 Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
+    if (n.clearAsOf == broadphase_.intrusions()) {
+        clear_ = true;
+        return Vec3::zero();
+    }
     // The probe is placed only for what is not worked out in closed form.
     bool probePlaced = false;
     const btVector3 at = toBt(center);
@@ -186,6 +193,9 @@ Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
             world_.contactPairTest(&probe_, o.object, cb);
         }
     }
+    clear_ = cb.depth == 0;
+    // The caller pushes it out, without a sweep, maybe into another capsule.
+    if (!clear_) broadphase_.noteIntrusion();
     return toQb(cb.push);
 }
 
@@ -231,7 +241,9 @@ void CharacterSweep::place(PhysicsNode& n, Vec3 center) {
     lo -= threshold;
     hi += threshold;
     if (!moveWithinLeaf(*static_cast<btDbvtProxy*>(n.object->getBroadphaseHandle()), lo, hi))
-        broadphase_.setAabb(n.object->getBroadphaseHandle(), lo, hi, world_.getDispatcher());
+        broadphase_.moveCharacter(n.object->getBroadphaseHandle(), lo, hi, world_.getDispatcher());
+    // Swept from where it was inside nothing, it still is.
+    n.clearAsOf = clear_ ? broadphase_.intrusions() : 0;
     // Most capsules sit at their object's origin, which then needs no turning.
     o.setPosition(n.dims.center == Vec3::zero() ? center : center - o.rotation() * n.dims.center);
     n.version = o.transformVersion();

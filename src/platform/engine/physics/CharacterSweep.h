@@ -35,7 +35,7 @@ public:
     // How far the capsule at that centre must move to leave the static or kinematic collider it
     // overlaps most (zero if none).
     Vec3 overlap(const PhysicsNode& character, Vec3 center);
-    // Puts the capsule there and its object with it.
+    // Puts the capsule there, at the end of its move, and its object with it.
     void place(PhysicsNode& character, Vec3 center);
 
 private:
@@ -53,6 +53,9 @@ private:
     // allocate nothing.
     std::vector<NearbyObject> nearby_;
     std::vector<const btDbvtNode*> stack_;
+    // Whether the capsule of the move under way is inside nothing static or kinematic, as the last
+    // gather or overlap() found.
+    bool clear_ = false;
 };
 
 }  // namespace qb
