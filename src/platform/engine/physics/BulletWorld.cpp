@@ -71,6 +71,7 @@ void BulletWorld::releaseNode(PhysicsNode* n) {
     n->collider = nullptr;
     n->character = nullptr;
     n->body = nullptr;
+    n->clearAsOf = 0;
     n->object.reset();
     n->shape.reset();
     freeNodes_.push_back(n);

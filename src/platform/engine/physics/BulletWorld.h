@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/physics/Broadphase.h"
 #include "platform/engine/physics/CharacterSweep.h"
 #include "platform/engine/physics/ContactTracker.h"
 #include "platform/engine/physics/PhysicsQueries.h"
@@ -73,7 +74,7 @@ private:
 
     btDefaultCollisionConfiguration config_;
     TriggerDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
+    Broadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     StepWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     PhysicsQueries queries_{world_, broadphase_};

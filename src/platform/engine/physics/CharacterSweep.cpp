@@ -18,7 +18,7 @@ btTransform uprightAt(const btVector3& at) {
 
 }  // namespace
 
-CharacterSweep::CharacterSweep(StepWorld& world, btDbvtBroadphase& broadphase)
+CharacterSweep::CharacterSweep(StepWorld& world, Broadphase& broadphase)
     : world_(world), broadphase_(broadphase) {}
 
 template <class F>
@@ -60,28 +60,30 @@ bool CharacterSweep::gather(PhysicsNode& n, Vec3 center, float reach, uint64_t s
     nearby_.clear();
     // Triggers neither stop nor push a character capsule.
     auto solid = [self](const btCollisionObject* o) { return o != self && o->hasContactResponse(); };
-    const std::vector<btRigidBody*>& movers = world_.rigidBodies();
+    const std::vector<Broadphase::Mover>& movers = broadphase_.movers();
     if (movers.size() > kFewMovers) {
         forEachIn(btDbvtVolume::FromMM(lo, hi), [&](btCollisionObject* o) {
-            if (solid(o)) nearby_.push_back(NearbyObject::of(o));
+            if (solid(o)) nearby_.emplace_back(o);
         });
+        clear_ = nearby_.empty();
         return !nearby_.empty();
     }
     StillColliderCache& still = n.stillNear;
     if (!still.covers(btDbvtVolume::FromMM(lo, hi), stillVersion)) {
         forEachIn(still.restart(lo, hi, stillVersion), [&](btCollisionObject* o) {
-            if (solid(o) && isStill(*o)) still.add(NearbyObject::of(o));
+            if (solid(o) && isStill(*o)) still.add(o);
         });
     }
     still.collect(lo, hi, nearby_);
-    // Bounds first: most movers are far away.
-    const btScalar loX = lo.x(), hiX = hi.x();
-    for (btRigidBody* o : movers) {
-        const btBroadphaseProxy* p = o->getBroadphaseHandle();
-        if (loX > p->m_aabbMax.x() || hiX < p->m_aabbMin.x()) continue;
-        if (TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax) && solid(o))
-            nearby_.push_back(NearbyObject::of(o));
+    // Bounds first, as TestAabbAgainstAabb2 would, x, z then y: most movers are far away.
+    for (const Broadphase::Mover& m : movers) {
+        if (lo.x() > m.hi.x() || hi.x() < m.lo.x() || lo.z() > m.hi.z() || hi.z() < m.lo.z() ||
+            lo.y() > m.hi.y() || hi.y() < m.lo.y())
+            continue;
+        if (solid(m.body)) nearby_.emplace_back(m.body);
     }
+    // With nothing near, it is inside nothing; otherwise overlap() tells.
+    clear_ = nearby_.empty();
     return !nearby_.empty();
 }
 
@@ -140,6 +142,10 @@ std::optional<SweepHit> CharacterSweep::sweep(const PhysicsNode& n, Vec3 from, V
 }
 
 Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
+    if (n.clearAsOf == broadphase_.intrusions()) {
+        clear_ = true;
+        return Vec3::zero();
+    }
     // The probe is placed only for what is not worked out in closed form.
     bool probePlaced = false;
     const btVector3 at = toBt(center);
@@ -187,6 +193,9 @@ Vec3 CharacterSweep::overlap(const PhysicsNode& n, Vec3 center) {
             world_.contactPairTest(&probe_, o.object, cb);
         }
     }
+    clear_ = cb.depth == 0;
+    // The caller pushes it out, without a sweep, maybe into another capsule.
+    if (!clear_) broadphase_.noteIntrusion();
     return toQb(cb.push);
 }
 
@@ -197,7 +206,7 @@ bool CharacterSweep::moveWithinLeaf(btDbvtProxy& proxy, const btVector3& lo, con
     if (proxy.stage == btDbvtBroadphase::STAGECOUNT ||
         !proxy.leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi)))
         return false;
-    btDbvtBroadphase& bp = broadphase_;
+    Broadphase& bp = broadphase_;
     ++bp.m_updates_call;
     btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
     if (proxy.links[0])
@@ -207,6 +216,7 @@ bool CharacterSweep::moveWithinLeaf(btDbvtProxy& proxy, const btVector3& lo, con
     if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
     proxy.m_aabbMin = lo;
     proxy.m_aabbMax = hi;
+    bp.boundsChanged(proxy);
     proxy.stage = bp.m_stageCurrent;
     btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
     proxy.links[0] = nullptr;
@@ -231,8 +241,11 @@ void CharacterSweep::place(PhysicsNode& n, Vec3 center) {
     lo -= threshold;
     hi += threshold;
     if (!moveWithinLeaf(*static_cast<btDbvtProxy*>(n.object->getBroadphaseHandle()), lo, hi))
-        broadphase_.setAabb(n.object->getBroadphaseHandle(), lo, hi, world_.getDispatcher());
-    o.setPosition(center - o.rotation() * n.dims.center);
+        broadphase_.moveCharacter(n.object->getBroadphaseHandle(), lo, hi, world_.getDispatcher());
+    // Swept from where it was inside nothing, it still is.
+    n.clearAsOf = clear_ ? broadphase_.intrusions() : 0;
+    // Most capsules sit at their object's origin, which then needs no turning.
+    o.setPosition(n.dims.center == Vec3::zero() ? center : center - o.rotation() * n.dims.center);
     n.version = o.transformVersion();
 }
 

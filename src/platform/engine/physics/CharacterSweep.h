@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/physics/Broadphase.h"
 #include "platform/engine/physics/NearbyObject.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/StepWorld.h"
@@ -20,7 +21,7 @@ struct PhysicsNode;
 
 class CharacterSweep {
 public:
-    CharacterSweep(StepWorld& world, btDbvtBroadphase& broadphase);
+    CharacterSweep(StepWorld& world, Broadphase& broadphase);
     CharacterSweep(const CharacterSweep&) = delete;
     CharacterSweep& operator=(const CharacterSweep&) = delete;
 
@@ -34,7 +35,7 @@ public:
     // How far the capsule at that centre must move to leave the static or kinematic collider it
     // overlaps most (zero if none).
     Vec3 overlap(const PhysicsNode& character, Vec3 center);
-    // Puts the capsule there and its object with it.
+    // Puts the capsule there, at the end of its move, and its object with it.
     void place(PhysicsNode& character, Vec3 center);
 
 private:
@@ -45,13 +46,16 @@ private:
     bool moveWithinLeaf(btDbvtProxy& proxy, const btVector3& lo, const btVector3& hi);
 
     StepWorld& world_;
-    btDbvtBroadphase& broadphase_;
+    Broadphase& broadphase_;
     // Stands in for the capsule somewhere else in overlap tests; not in the world.
     btCollisionObject probe_;
     // What the current move may meet, and the stack of the tree walks that find it; reused so moves
     // allocate nothing.
     std::vector<NearbyObject> nearby_;
     std::vector<const btDbvtNode*> stack_;
+    // Whether the capsule of the move under way is inside nothing static or kinematic, as the last
+    // gather or overlap() found.
+    bool clear_ = false;
 };
 
 }  // namespace qb

@@ -2,8 +2,8 @@
 
 namespace qb {
 
-NearbyObject NearbyObject::of(btCollisionObject* o) {
-    NearbyObject n;
+NearbyObject::NearbyObject(btCollisionObject* o) {
+    NearbyObject& n = *this;
     n.object = o;
     const btBroadphaseProxy* p = o->getBroadphaseHandle();
     n.lo = p->m_aabbMin;
@@ -31,7 +31,6 @@ NearbyObject NearbyObject::of(btCollisionObject* o) {
         default:
             break;
     }
-    return n;
 }
 
 }  // namespace qb

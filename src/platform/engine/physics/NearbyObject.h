@@ -22,7 +22,9 @@ struct NearbyObject {
     Kind kind = Kind::Other;
     bool dynamic = false;
 
-    static NearbyObject of(btCollisionObject* o);
+    NearbyObject() = default;
+    // Built in place where it is kept, as a move gathers several.
+    explicit NearbyObject(btCollisionObject* o);
 
     // Whether its broadphase bounds meet the box, as Bullet's own queries would ask.
     bool meets(const btVector3& boxLo, const btVector3& boxHi) const {

@@ -40,6 +40,10 @@ struct PhysicsNode {
     uint64_t version = 0;                       // transform version last followed
     // Character capsule: the still colliders around it.
     StillColliderCache stillNear;
+    // Character capsule: the broadphase's intrusions() when its last move left it inside nothing
+    // static or kinematic (0: not known to be so). Until that count changes, it still is: its own
+    // sweeps and every other capsule's stop short of what they meet.
+    uint64_t clearAsOf = 0;
 
     // Makes its shape again from its collider or capsule, at its object's lossy scale now. Returns
     // the old shape, for the caller to keep while anything still refers to it.

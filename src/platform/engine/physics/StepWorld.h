@@ -20,9 +20,6 @@ public:
     void removeRigidBody(btRigidBody* body) override;
     void updateAabbs() override;
 
-    // Every rigid body in the world, kinematic ones included: all that ever moves and collides.
-    const std::vector<btRigidBody*>& rigidBodies() const { return rigidBodies_; }
-
 protected:
     // A kinematic body that moved without turning gets its velocity straight from the move.
     void saveKinematicState(btScalar timeStep) override;

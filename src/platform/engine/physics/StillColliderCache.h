@@ -23,7 +23,7 @@ public:
     // Empties it for the bounds and that still version; the room returned, the bounds with room to
     // spare, is where the caller gathers what to add.
     const btDbvtVolume& restart(const btVector3& lo, const btVector3& hi, uint64_t stillVersion);
-    void add(const NearbyObject& o) { near_.push_back(o); }
+    void add(btCollisionObject* o) { near_.emplace_back(o); }
     // Appends to `out` those whose bounds meet the box.
     void collect(const btVector3& lo, const btVector3& hi, std::vector<NearbyObject>& out) const {
         for (const NearbyObject& o : near_)

@@ -32,7 +32,7 @@ void TriggerDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatch
     NearbyObject box;
     const bool closedForm = na && nb && na->character && nb->party.trigger &&
                             uprightCapsule(a->getCollisionShape(), cap) &&
-                            (box = NearbyObject::of(b)).kind == NearbyObject::Kind::Box;
+                            (box = NearbyObject(b)).kind == NearbyObject::Kind::Box;
     if (!closedForm) {
         defaultNearCallback(pair, d, info);
         return;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "platform/engine/physics/CharacterCapsule.h"
@@ -310,6 +311,64 @@ TEST_P(Crowds, StillMeetWhatIsInTheWay) {
 
 INSTANTIATE_TEST_SUITE_P(CharacterCapsuleTest, Crowds, ::testing::Values(0, 80),
                          [](const auto& info) { return "Of" + std::to_string(info.param); });
+
+// Movers that came before the one in the way, and went, leave it where the player meets it.
+TEST_F(CharacterCapsuleTest, MoversThatGoLeaveTheRestInTheWay) {
+    floor();
+    std::vector<SceneObject*> early;
+    for (int i = 0; i < 4; ++i) {
+        early.push_back(&box("early" + std::to_string(i), {-10.0f - 2 * i, 1, 5}, {0.5f, 0.5f, 0.5f}));
+        early.back()->addComponent<Rigidbody>().setKinematic(true);
+    }
+    SceneObject& block = box("block", {1, 1, 0}, {0.2f, 2, 2});  // its face at x = 0.9
+    block.addComponent<Rigidbody>().setKinematic(true);
+    player({0, 1 + kSkin, 0});
+    start();
+    walk({0, 0, 0}, 2);
+    early[0]->setActive(false);
+    early[2]->setActive(false);
+    steps(1);
+    block.setPosition({1, 1, 0.5f});  // moved since they went
+    walk({5, 0, 0}, 20);
+    EXPECT_NEAR(at().x, 0.9f - 0.5f - kSkin, 0.01f);
+}
+
+// Whatever is put into a capsule standing clear of everything, it gets out of on its next move.
+struct Intrusion {
+    const char* name;
+    std::function<void(SceneObject& thing)> make;
+};
+void PrintTo(const Intrusion& i, std::ostream* os) {
+    *os << i.name;
+}
+
+class Intrusions : public CharacterCapsuleTest, public ::testing::WithParamInterface<Intrusion> {};
+
+TEST_P(Intrusions, AreLeftOnTheNextMove) {
+    floor();
+    SceneObject& thing = box("thing", {4, 1, 0}, {1, 4, 4});
+    GetParam().make(thing);
+    player({0, 1 + kSkin, 0});
+    start();
+    walk({0, 0, 0}, 3);
+    thing.setPosition({0.8f, 1, 0});  // its face 0.2 into the player
+    steps(1);
+    walk({0, 0, 0}, 1);
+    EXPECT_LE(at().x, -0.2f + 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(CharacterCapsuleTest, Intrusions,
+                         ::testing::Values(Intrusion{"StaticWall", [](SceneObject&) {}},
+                                           Intrusion{"KinematicBody",
+                                                     [](SceneObject& t) {
+                                                         t.addComponent<Rigidbody>().setKinematic(true);
+                                                     }},
+                                           Intrusion{"OtherCapsule",
+                                                     [](SceneObject& t) {
+                                                         t.getComponent<BoxCollider>()->setEnabled(false);
+                                                         t.addComponent<CharacterCapsule>().setRadius(0.5f);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterCapsuleTest, BodiesBounceOffItAndBlockItSideways) {
     floor();
