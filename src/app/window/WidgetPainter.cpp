@@ -108,6 +108,12 @@ void WidgetPainter::draw(const Scene& scene, const WidgetInput& input, Vec2 draw
 }
 
 void WidgetPainter::paint(const SceneObject& obj, const ScreenRect& rect, const WidgetInput& input) {
+    // A panel folded to nothing (a closed objective box is scaled to zero width) draws nothing: an
+    // anti-aliased quad of no width would still leave its fringe as a thin line.
+    const Vec2 size = rect.size();
+    if (size.x <= 0 || size.y <= 0 || (rect.axisX.x == 0 && rect.axisX.y == 0) ||
+        (rect.axisY.x == 0 && rect.axisY.y == 0))
+        return;
     Look look;
     const Selectable* control = nullptr;
     for (const auto& c : obj.components())
