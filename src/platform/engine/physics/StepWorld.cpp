@@ -1,23 +1,6 @@
 #include "platform/engine/physics/StepWorld.h"
 
-#include <algorithm>
-
 namespace qb {
-
-void StepWorld::addRigidBody(btRigidBody* body) {
-    btDiscreteDynamicsWorld::addRigidBody(body);
-    rigidBodies_.push_back(body);
-}
-
-void StepWorld::addRigidBody(btRigidBody* body, int group, int mask) {
-    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-    rigidBodies_.push_back(body);
-}
-
-void StepWorld::removeRigidBody(btRigidBody* body) {
-    btDiscreteDynamicsWorld::removeRigidBody(body);
-    std::erase(rigidBodies_, body);
-}
 
 bool StepWorld::anyDynamic() const {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
@@ -34,7 +17,8 @@ void StepWorld::updateAabbs() {
 
 void StepWorld::saveKinematicState(btScalar timeStep) {
     if (timeStep == 0) return;
-    for (btRigidBody* body : rigidBodies_) {
+    for (const Broadphase::Mover& mover : broadphase_.movers()) {
+        btRigidBody* body = mover.body;
         if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
         const btTransform& from = body->getInterpolationWorldTransform();
         const btTransform& to = body->getWorldTransform();

@@ -7,17 +7,16 @@
 // the step refreshes the bounds of dynamic bodies only.
 #include <btBulletDynamicsCommon.h>
 
-#include <vector>
+#include "platform/engine/physics/Broadphase.h"
 
 namespace qb {
 
 class StepWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    StepWorld(btDispatcher* dispatcher, Broadphase* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), broadphase_(*broadphase) {}
 
-    void addRigidBody(btRigidBody* body) override;
-    void addRigidBody(btRigidBody* body, int group, int mask) override;
-    void removeRigidBody(btRigidBody* body) override;
     void updateAabbs() override;
 
 protected:
@@ -30,8 +29,9 @@ protected:
 private:
     bool anyDynamic() const;
 
-    // Bullet's own list of moving bodies leaves out kinematic ones, which a mass of 0 flags static too.
-    std::vector<btRigidBody*> rigidBodies_;
+    // Its list of every rigid body: Bullet's own list of moving bodies leaves out kinematic ones, which
+    // a mass of 0 flags static too.
+    const Broadphase& broadphase_;
 };
 
 }  // namespace qb
