@@ -21,16 +21,19 @@ void Scheduler::start(Component& owner, std::string_view name, Sequence seq) {
     Sequence::Handle h = seq.release();
     if (!h) return;
     h.promise().scheduler = this;
+    stir();
     entries_.push_back({&owner, std::string(name), h, nullptr, 0, 0, false});
     resume(entries_.size() - 1);
 }
 
 void Scheduler::stop(const Component& owner, std::string_view name) {
+    stir();
     for (Entry& e : entries_)
         if (e.owner == &owner && e.handle && e.name == name) e.stopped = true;
 }
 
 void Scheduler::stopAll(const Component& owner) {
+    stir();
     for (Entry& e : entries_)
         if (e.owner == &owner && e.handle) e.stopped = true;
 }
@@ -42,15 +45,18 @@ bool Scheduler::isRunning(const Component& owner, std::string_view name) const {
 }
 
 void Scheduler::invoke(Component& owner, const OpInfo& op, double delaySeconds) {
+    stir();
     entries_.push_back({&owner, op.name, {}, &op, time_.time() + delaySeconds, time_.frameCount(), false});
 }
 
 void Scheduler::cancelInvoke(const Component& owner) {
+    stir();
     for (Entry& e : entries_)
         if (e.owner == &owner && e.op) e.stopped = true;
 }
 
 void Scheduler::cancelInvoke(const Component& owner, std::string_view opName) {
+    stir();
     for (Entry& e : entries_)
         if (e.owner == &owner && e.op && e.name == opName) e.stopped = true;
 }
@@ -90,6 +96,9 @@ void Scheduler::resume(size_t index) {
 }
 
 void Scheduler::run() {
+    if (!stirred_ && !time_.reached(quietUntil_)) return;
+    stirred_ = false;
+    double quiet = std::numeric_limits<double>::infinity();
     size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         Entry& e = entries_[i];
@@ -107,7 +116,17 @@ void Scheduler::run() {
         } else if (due(e)) {
             resume(i);
         }
+        // What it waits on now; a resumed body may have moved the entries.
+        const Entry& now = entries_[i];
+        if (now.stopped || (!now.op && !now.handle)) continue;
+        if (now.op)
+            quiet = std::min(quiet, now.due);
+        else if (now.handle.promise().wait == WaitKind::Seconds)
+            quiet = std::min(quiet, now.handle.promise().due);
+        else
+            quiet = -std::numeric_limits<double>::infinity();
     }
+    quietUntil_ = quiet;
     if (needsCompact_) compact();
 }
 
@@ -126,6 +145,7 @@ void Scheduler::compact() {
 }
 
 void Scheduler::forget(const Component& owner) {
+    stir();
     bool any = false;
     for (Entry& e : entries_)
         if (e.owner == &owner) {

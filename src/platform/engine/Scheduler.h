@@ -1,6 +1,7 @@
 #pragma once
 // Runs the scene's timed sequences and delayed calls, in the order they were started.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +56,17 @@ private:
     void compact();
     void destroy(Entry& e);
 
+    // Something was started, invoked or stopped: the next run looks at every entry.
+    void stir() { stirred_ = true; }
+
     const Time& time_;
     std::vector<Entry> entries_;
     bool needsCompact_ = false;
+    // Until scaled time reaches this, and nothing stirred, nothing is due: the last run left every
+    // entry waiting on scaled time, the earliest until then. A steady frame of a level with a
+    // dozen timers then skips them all.
+    double quietUntil_ = -std::numeric_limits<double>::infinity();
+    bool stirred_ = false;
 };
 
 }  // namespace qb

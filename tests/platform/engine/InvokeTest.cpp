@@ -69,6 +69,18 @@ TEST_F(InvokeTest, AZeroDelayRunsNextFrameAndTimeScaleZeroHoldsEveryCall) {
     EXPECT_EQ(caller->others, std::vector<int64_t>{1091});
 }
 
+TEST_F(InvokeTest, CallsMadeOrCancelledWhileTheOnlyOtherWaitsLongAreHeardAtOnce) {
+    start();
+    caller->invoke("fire", 10);
+    run(30);
+    caller->invoke("other", 0);
+    run(1);
+    EXPECT_EQ(caller->others, std::vector<int64_t>{31});
+    caller->cancelInvoke("fire");
+    run(700);
+    EXPECT_TRUE(caller->fired.empty());
+}
+
 TEST_F(InvokeTest, CancelInvokeCancelsAllOrOnlyTheNamedOne) {
     start();
     caller->invoke("fire", 1);

@@ -199,6 +199,24 @@ TEST_F(SequenceTest, TimeScaleZeroFreezesSecondsButNotFrameOrUnscaledWaits) {
     EXPECT_EQ(c.framesOf("scaled end"), std::vector<int64_t>{420});
 }
 
+TEST_F(SequenceTest, WhatStartsOrStopsWhileEveryOtherSequenceWaitsLongIsHeardAtOnce) {
+    // The scheduler has nothing due for seconds here, and must not sleep through what comes meanwhile.
+    Clockwork& sleeper = clockwork("Sleeper");
+    Clockwork& c = clockwork("C");
+    start();
+    sleeper.startSequence("Long", sleeper.Wait("long", 10));
+    c.startSequence("Short", c.Wait("short", 5));
+    run(30);
+    c.startSequence("F", c.EveryFrame("frame"));
+    run(3);
+    EXPECT_EQ(c.framesOf("frame"), range(30, 33));
+    c.stopSequence("Short");
+    EXPECT_FALSE(c.isSequenceRunning("Short"));
+    run(600);
+    EXPECT_TRUE(c.framesOf("short end").empty());
+    EXPECT_EQ(sleeper.framesOf("long end"), std::vector<int64_t>{600});
+}
+
 TEST_F(SequenceTest, StopByNameStopsEverySequenceOfThatNameOnThatComponentOnly) {
     Clockwork& a = clockwork("A");
     Clockwork& b = clockwork("B");

@@ -25,10 +25,15 @@ public:
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
-    // setAabb() for a character capsule's swept move, which leaves intrusions() as it is.
+    // setAabb() for a character capsule's swept move, which leaves intrusions() as it is. Its new
+    // leaf reaches farther ahead than a body's: a capsule keeps on its way step after step, and
+    // each time it leaves its leaf the trees are searched for its new pairs.
     void moveCharacter(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                        btDispatcher* dispatcher) {
+        const btScalar bodies = m_prediction;
+        m_prediction = kCharacterPrediction;
         btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        m_prediction = bodies;
         boundsChanged(*proxy);
     }
     // For whoever sets a proxy's bounds without setAabb().
@@ -50,6 +55,9 @@ public:
     void noteIntrusion() { ++intrusions_; }
 
 private:
+    // How far ahead a character's leaf reaches, in half sizes of its bounds: five metres for a drone,
+    // some forty of its steps.
+    static constexpr btScalar kCharacterPrediction = 8;
     // A body's place in movers_ is its user index 2.
     std::vector<Mover> movers_;
     uint64_t intrusions_ = 1;

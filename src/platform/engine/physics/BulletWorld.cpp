@@ -38,8 +38,8 @@ BulletWorld::BulletWorld() {
     // each step would cost more than the rest of the step.
     world_.setForceUpdateAllAabbs(false);
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
-    // A moving proxy's tree leaf reaches ahead along its motion, by twice its size: character
-    // capsules move a little every step, and most moves then stay inside their leaf, neither
+    // A moving body's tree leaf reaches ahead along its motion by its size (a character capsule's
+    // farther, see Broadphase::moveCharacter): most moves then stay inside their leaf, neither
     // reinserting it nor searching the trees for new pairs.
     broadphase_.setVelocityPrediction(2.0f);
 }

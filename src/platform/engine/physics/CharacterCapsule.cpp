@@ -24,7 +24,10 @@ constexpr float kLedgeAhead = 0.02f;
 constexpr float kLedgeAbove = 0.05f;
 
 float flatDistance(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
+    // std::hypot's answer for finite floats (their squares are exact in double, the sum and root
+    // rounded as it rounds them), without its call: twice a move.
+    const double dx = a.x - b.x, dz = a.z - b.z;
+    return static_cast<float>(std::sqrt(dx * dx + dz * dz));
 }
 
 }  // namespace
@@ -105,7 +108,8 @@ uint8_t CharacterCapsule::move(Vec3 d) {
         Vec3 stepped;
         uint8_t stepFlags = kNone;
         bool blocked = flatDistance(plain, pos) + kMinMove < across.length();
-        if (blocked && d.y <= 0 && stepUp(w, pos, across, fall, plain, stepped, stepFlags)) {
+        if (blocked && d.y <= 0 && !(stepOffset < kMinMove) &&
+            stepUp(w, pos, across, fall, plain, stepped, stepFlags)) {
             w.placeCharacter(*this, stepped);
             flags_ = flags | stepFlags;
             return flags_;
@@ -206,7 +210,6 @@ Vec3 CharacterCapsule::descend(PhysicsWorld& w, Vec3 pos, float fall, float snap
 
 bool CharacterCapsule::stepUp(PhysicsWorld& w, Vec3 from, Vec3 across, float fall, Vec3 plain, Vec3& to,
                               uint8_t& flags) const {
-    if (stepOffset < kMinMove) return false;
     const float skin = std::max(skinWidth, kMinSkin);
     float rise = stepOffset;
     if (auto ceiling = w.sweepCharacter(*this, from, Vec3::up(), rise + skin, false))

@@ -67,8 +67,8 @@ private:
     // The down pass: falls by `fall`, or on by up to `snap` more to keep to the ground below.
     Vec3 descend(PhysicsWorld& w, Vec3 from, float fall, float snap, uint8_t& flags,
                  std::optional<SweepHit>& ground) const;
-    // Up by stepOffset, across, and back down onto something to stand on; false if that gets no
-    // farther than `plain`, the move without it.
+    // Up by stepOffset (not a negligible one), across, and back down onto something to stand on;
+    // false if that gets no farther than `plain`, the move without it.
     bool stepUp(PhysicsWorld& w, Vec3 from, Vec3 across, float fall, Vec3 plain, Vec3& to,
                 uint8_t& flags) const;
     // A hit under the capsule, from its centre then, is the edge of walkable ground.

@@ -28,7 +28,9 @@ inline bool uprightCapsule(const btCollisionShape* s, UprightCapsule& out) {
     if (s->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
     auto* c = static_cast<const btCapsuleShape*>(s);
     if (c->getUpAxis() != 1) return false;
-    out = {c->getRadius(), c->getHalfHeight()};
+    // Along y, its radius is its x measure and its half height its y one.
+    const btVector3& measures = c->getImplicitShapeDimensions();
+    out = {measures.x(), measures.y()};
     return true;
 }
 

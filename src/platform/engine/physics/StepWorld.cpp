@@ -1,5 +1,7 @@
 #include "platform/engine/physics/StepWorld.h"
 
+#include <cstring>
+
 namespace qb {
 
 bool StepWorld::anyDynamic() const {
@@ -22,7 +24,11 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
         if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
         const btTransform& from = body->getInterpolationWorldTransform();
         const btTransform& to = body->getWorldTransform();
-        if (body->getMotionState() || !(from.getBasis() == to.getBasis())) {
+        // The same bits are the same basis, the common case (a character capsule never turns), told
+        // at a fraction of comparing the nine numbers.
+        const bool turned = std::memcmp(&from.getBasis(), &to.getBasis(), sizeof(btMatrix3x3)) != 0 &&
+                            !(from.getBasis() == to.getBasis());
+        if (body->getMotionState() || turned) {
             body->saveKinematicState(timeStep);
             continue;
         }
