@@ -135,7 +135,7 @@ Vec3 CharacterCapsule::slide(PhysicsWorld& w, Pass pass, Vec3 pos, Vec3 rest, ui
     for (int i = 0; i < kMaxSlides; ++i) {
         float len = rest.length();
         if (len < kMinMove) break;
-        Vec3 dir = rest / len;
+        Vec3 dir = rest * (1 / len);
         std::optional<SweepHit> hit = w.sweepCharacter(*this, pos, dir, len + skin, bodies);
         if (!hit) {
             pos += rest;
@@ -175,13 +175,14 @@ Vec3 CharacterCapsule::clip(Vec3 rest, Vec3 n) const {
         float into = dot(flat, n);
         return into < 0 ? Vec3{flat.x, -into / n.y, flat.z} : flat;
     }
-    // Too steep to climb: walk along it, never up it. What falls onto it slides off.
+    // Too steep to climb: walk along it, never up it. What falls onto it slides off. (The part into
+    // the normal's flat side, taken off without making that side a unit vector: one division and no
+    // root at every hit of a swarm.)
     Vec3 side{n.x, 0, n.z};
-    float sideLen = side.length();
-    if (sideLen > 1e-4f) {
-        side = side / sideLen;
+    float side2 = side.sqrLength();
+    if (side2 > 1e-8f) {
         float into = dot(rest, side);
-        if (into < 0) rest -= side * into;
+        if (into < 0) rest -= side * (into / side2);
     }
     float d = dot(rest, n);
     if (d < 0) rest -= n * d;
