@@ -113,18 +113,33 @@ std::optional<SweepHit> CharacterSweep::sweep(const PhysicsNode& n, Vec3 from, V
     // Bullet's convexSweepTest, candidate by candidate, except that spheres meeting spheres (drones
     // in a swarm) and an upright capsule meeting an unturned box are solved in closed form instead
     // of by Bullet's iterated GJK.
-    // The sweep's bounds: the capsule's at both ends (it never turns), without Bullet's temporal bounds,
-    // which ask the shape for its bounds three times.
     UprightCapsule cap;
     const bool upright = uprightCapsule(shape, cap);
     const bool sphere = upright && cap.halfHeight == 0;
+    // The sweep's bounds, made when first needed: the capsule's at both ends (it never turns), without
+    // Bullet's temporal bounds, which ask the shape for its bounds three times.
     btVector3 lo, hi;
-    characterBounds(shape, upright ? &cap : nullptr, start, lo, hi);
-    btVector3 move = end - start;
-    lo.setMin(lo + move);
-    hi.setMax(hi + move);
+    bool bounded = false;
+    auto meets = [&](const NearbyObject& o) {
+        if (!bounded) {
+            characterBounds(shape, upright ? &cap : nullptr, start, lo, hi);
+            const btVector3 move = end - start;
+            lo.setMin(lo + move);
+            hi.setMax(hi + move);
+            bounded = true;
+        }
+        return o.meets(lo, hi);
+    };
     for (const NearbyObject& o : nearby_) {
-        if ((o.dynamic && !bodies) || !o.meets(lo, hi)) continue;
+        if (o.dynamic && !bodies) continue;
+        // A still or kinematic sphere's bounds are its own, in step with it, so one the sweep's bounds
+        // miss is one the closed form misses too: asked straight away, as that costs less than the
+        // bounds. (A dynamic body's bounds can lag its pose, and keep Bullet's say.)
+        if (sphere && o.kind == NearbyObject::Kind::Sphere && !o.dynamic) {
+            sweepSpheres(start, end, cap.radius, o, cb);
+            continue;
+        }
+        if (!meets(o)) continue;
         if (sphere && o.kind == NearbyObject::Kind::Sphere) {
             sweepSpheres(start, end, cap.radius, o, cb);
         } else if (upright && o.kind == NearbyObject::Kind::Box) {
