@@ -118,12 +118,12 @@ std::optional<SweepHit> CharacterSweep::sweep(const PhysicsNode& n, Vec3 from, V
     const bool sphere = upright && cap.halfHeight == 0;
     // The sweep's bounds, made when first needed: the capsule's at both ends (it never turns), without
     // Bullet's temporal bounds, which ask the shape for its bounds three times.
+    const btVector3 move = end - start;
     btVector3 lo, hi;
     bool bounded = false;
     auto meets = [&](const NearbyObject& o) {
         if (!bounded) {
             characterBounds(shape, upright ? &cap : nullptr, start, lo, hi);
-            const btVector3 move = end - start;
             lo.setMin(lo + move);
             hi.setMax(hi + move);
             bounded = true;
@@ -136,12 +136,12 @@ std::optional<SweepHit> CharacterSweep::sweep(const PhysicsNode& n, Vec3 from, V
         // miss is one the closed form misses too: asked straight away, as that costs less than the
         // bounds. (A dynamic body's bounds can lag its pose, and keep Bullet's say.)
         if (sphere && o.kind == NearbyObject::Kind::Sphere && !o.dynamic) {
-            sweepSpheres(start, end, cap.radius, o, cb);
+            sweepSpheres(start, move, cap.radius, o, cb);
             continue;
         }
         if (!meets(o)) continue;
         if (sphere && o.kind == NearbyObject::Kind::Sphere) {
-            sweepSpheres(start, end, cap.radius, o, cb);
+            sweepSpheres(start, move, cap.radius, o, cb);
         } else if (upright && o.kind == NearbyObject::Kind::Box) {
             sweepCapsuleBox(start, end, cap, o, cb);
         } else {

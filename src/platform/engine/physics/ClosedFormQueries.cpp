@@ -165,9 +165,9 @@ btScalar capsuleBoxDepth(const btVector3& center, const UprightCapsule& cap, con
     return least + cap.radius;
 }
 
-void sweepSpheres(const btVector3& from, const btVector3& to, btScalar radius, const NearbyObject& other,
+void sweepSpheres(const btVector3& from, const btVector3& m, btScalar radius, const NearbyObject& other,
                   btCollisionWorld::ConvexResultCallback& cb) {
-    btVector3 m = to - from, s = from - other.origin;
+    btVector3 s = from - other.origin;
     btScalar sum = radius + other.radius;
     btScalar a = m.length2(), b = s.dot(m), c = s.length2() - sum * sum;
     // Only a mover heading into the other sphere can hit it.

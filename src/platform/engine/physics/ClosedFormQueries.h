@@ -57,9 +57,10 @@ void sweepCapsuleBox(const btVector3& from, const btVector3& to, const UprightCa
 btScalar capsuleBoxDepth(const btVector3& center, const UprightCapsule& cap, const NearbyObject& box,
                          btVector3& out);
 
-// A sphere swept from `from` to `to` against a sphere object, reported to `cb` as Bullet's sweep
-// would: the fraction of the way, the normal on the object facing the mover, the point on it.
-void sweepSpheres(const btVector3& from, const btVector3& to, btScalar radius, const NearbyObject& other,
+// A sphere swept from `from` by `move` against a sphere object, reported to `cb` as Bullet's sweep
+// would: the fraction of the way, the normal on the object facing the mover, the point on it. (The
+// move rather than its end, as one sweep asks it of each sphere around.)
+void sweepSpheres(const btVector3& from, const btVector3& move, btScalar radius, const NearbyObject& other,
                   btCollisionWorld::ConvexResultCallback& cb);
 
 struct RayTouch {
