@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Trace.h"
 
 namespace qb {
 
@@ -14,8 +15,12 @@ void Text::describe(TypeInfo<Text>& t) {
 }
 
 void Text::setText(std::string_view value) {
+    Trace& trace = engine().trace();
+    // A HUD sets its readouts every frame: the same text again, with no trace to hear of it,
+    // changes nothing.
+    if (!trace.enabled() && value == text_) return;
     text_.assign(value);
-    engine().trace().event("text").str("obj", object().name()).str("value", text_);
+    trace.event("text").str("obj", object().name()).str("value", text_);
 }
 
 }  // namespace qb
