@@ -159,7 +159,8 @@ void runAxis(const json& line, const std::string&, Engine& engine) {
 // front names it: SDL's key name in lower case. Both fronts take a key they can name through their
 // bindings; any other name (a recording's virtual keys, "Jump", "Mouse 0") is held as given.
 
-constexpr std::array kKeyFields{Field{"name", Kind::String, true}, Field{"action", Kind::String, true}};
+// A key's fields, and a pad button's.
+constexpr std::array kDownUpFields{Field{"name", Kind::String, true}, Field{"action", Kind::String, true}};
 
 std::string checkAction(const json& line) {
     const std::string& action = line["action"].get_ref<const std::string&>();
@@ -179,8 +180,6 @@ void runKey(const json& line, const std::string&, Engine& engine) {
 
 // ---- pad: a pad button or trigger goes down or up, by SDL's name ("a", "start", "righttrigger");
 // the fronts take it through their bindings, as the window takes the pad's own
-
-constexpr std::array kPadFields{Field{"name", Kind::String, true}, Field{"action", Kind::String, true}};
 
 std::string checkPad(const json& line) {
     if (KeyTable().padCode(line["name"].get_ref<const std::string&>()) < 0)
@@ -310,9 +309,9 @@ const ScriptCommand kCommands[] = {
     {"ad", kAdFields, checkAd, runAd},
     {"press", kPressFields, nullptr, runPress},
     {"probe", kProbeFields, checkProbe, runProbe},
-    {"key", kKeyFields, checkKey, runKey},
+    {"key", kDownUpFields, checkKey, runKey},
     {"focus", kFocusFields, nullptr, runFocus},
-    {"pad", kPadFields, checkPad, runPad},
+    {"pad", kDownUpFields, checkPad, runPad},
     {"quit", kNoFields, nullptr, runQuit},
 };
 // clang-format on
